@@ -1,0 +1,46 @@
+#include "core/DM_1.h"
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+TDM1* DM1 = nullptr;
+
+namespace {
+
+// The process's current directory, as the system reports it.
+std::string currentDirectory() {
+    std::string buf(256, '\0');
+    for (;;) {
+        if (getcwd(buf.data(), buf.size())) return std::string(buf.c_str());
+        if (errno != ERANGE) throw std::system_error(errno, std::generic_category(), "getcwd");
+        buf.resize(buf.size() * 2);
+    }
+}
+
+}  // namespace
+
+TDM1::TDM1() : IBTr1(IBDB1), IBTr2(IBDB2) {
+    IBDB1.beforeConnect = [this](tolvane::db::Connection& c) { IBDB1BeforeConnect(c); };
+    IBDB2.beforeConnect = [this](tolvane::db::Connection& c) { IBDB2BeforeConnect(c); };
+}
+
+// Plain concatenation: a current directory of "/" gives "//KELDMARK.FDB".
+void TDM1::IBDB1BeforeConnect(tolvane::db::Connection& sender) {
+    sender.databaseName = currentDirectory() + "/" + "KELDMARK.FDB";
+}
+
+void TDM1::IBDB2BeforeConnect(tolvane::db::Connection& sender) {
+    sender.databaseName = currentDirectory() + "/" + "SORVENDA.FDB";
+}
+
+void createDataModule() {
+    if (!DM1) DM1 = new TDM1();
+}
+
+void freeDataModule() {
+    delete DM1;
+    DM1 = nullptr;
+}
