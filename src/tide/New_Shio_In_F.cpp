@@ -25,6 +25,10 @@ const QColor kFuchsia(255, 0, 255);
 
 constexpr int kImageLeft = 16;
 constexpr int kImageTop = 16;
+// The picture area's right edge lies this far from the window's (the
+// panel's left edge); its client reaches this far past Image_S.
+constexpr int kColumnWidth = 166;
+constexpr int kChartMargin = 8;
 
 Label* headLabel(QWidget* parent, const char* name, const char* caption, int l, int t, int px,
                  bool blue) {
@@ -45,7 +49,12 @@ TNew_Shio_InF::TNew_Shio_InF(Form* owner)
     setColor(QColor(200, 206, 221));
     setFontPx(16);
 
-    Image_S = new Image(this, "Image_S", kImageLeft, kImageTop, 500, 500);
+    ScrollBox_S = new ScrollBox(this, "ScrollBox_S", 0, 0, 690 - kColumnWidth, 560);
+    ScrollBox_S->setFramed(false);
+    ScrollBox_S->setFocusPolicy(Qt::NoFocus);   // as the window's own scroll area
+    ScrollBox_S->setAnchors(akLeft | akTop | akRight | akBottom);
+    QWidget* chartArea = ScrollBox_S->client();
+    Image_S = new Image(chartArea, "Image_S", kImageLeft, kImageTop, 500, 500);
 
     Label_XY = new Label(this, "Label_XY", QString(), 540, 132);
     Label_XY->setFontPx(16, true);
@@ -83,19 +92,19 @@ TNew_Shio_InF::TNew_Shio_InF(Form* owner)
     Btn_O_2 = new Button(Panel_Time, "Btn_O_2", QStringLiteral("-"), 56, 188, 41, 25);
     Btn_O_3 = new Button(Panel_Time, "Btn_O_3", QStringLiteral("-"), 96, 188, 41, 25);
 
-    // The markers lie on the window above the picture.
-    Shape_1 = new Shape(this, "Shape_1", 40, 16, 65, 200);
+    // The markers lie above the picture, on the picture area.
+    Shape_1 = new Shape(chartArea, "Shape_1", 40, 16, 65, 200);
     Shape_1->setPen(kBlue, 3);
     Shape_1->setFill(Shape::Fill::Clear);
-    Shape_2 = new Shape(this, "Shape_2", 120, 16, 65, 200);
+    Shape_2 = new Shape(chartArea, "Shape_2", 120, 16, 65, 200);
     Shape_2->setPen(kRed, 1);
     Shape_2->setFill(Shape::Fill::BDiagonal, kFuchsia);
-    Shape_3 = new Shape(this, "Shape_3", 216, 16, 65, 200);
+    Shape_3 = new Shape(chartArea, "Shape_3", 216, 16, 65, 200);
     Shape_3->setPen(kRed, 1);
     Shape_3->setFill(Shape::Fill::FDiagonal, kFuchsia);
-    Shape_4 = new Shape(this, "Shape_4", 56, 48, 17, 17);
-    Shape_5 = new Shape(this, "Shape_5", 56, 76, 17, 17);
-    Shape_6 = new Shape(this, "Shape_6", 56, 104, 17, 17);
+    Shape_4 = new Shape(chartArea, "Shape_4", 56, 48, 17, 17);
+    Shape_5 = new Shape(chartArea, "Shape_5", 56, 76, 17, 17);
+    Shape_6 = new Shape(chartArea, "Shape_6", 56, 104, 17, 17);
     for (Shape* c : {Shape_4, Shape_5, Shape_6}) {
         c->setKind(Shape::Kind::Circle);
         c->setPen(kRed, 3);
@@ -167,18 +176,20 @@ void TNew_Shio_InF::blackFlatButtons() {
 }
 
 void TNew_Shio_InF::growFor(int pw, int ph, bool withHeight) {
+    // Image_S takes the whole chart; the window what that calls for, or the
+    // screen's free area, and the picture area scrolls over the rest.
     if (withHeight && ph > 500) {
         const int h = std::min(ph + 60, tolvane::tide::maxClientHeight(*this));
         if (h > height()) setHeight(h);
-        const int ih = std::min(ph, height() - 60);
-        if (ih > Image_S->height()) Image_S->setHeight(ih);
+        if (ph > Image_S->height()) Image_S->setHeight(ph);
     }
     if (pw > 500) {
         const int w = std::min(pw + 190, tolvane::tide::maxClientWidth(*this));
         if (w > width()) setWidth(w);
-        const int iw = std::min(pw, width() - 190);
-        if (iw > Image_S->width()) Image_S->setWidth(iw);
+        if (pw > Image_S->width()) Image_S->setWidth(pw);
     }
+    const QRect chart = Image_S->bounds();
+    ScrollBox_S->setClientMinSize(chart.right() + 1 + kChartMargin, chart.bottom() + 1 + kChartMargin);
     tolvane::tide::keepOnScreen(*this);
 }
 

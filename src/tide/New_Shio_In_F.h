@@ -13,12 +13,17 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/image.h"
+#include "ui/scrollbox.h"
 
 class TNew_Shio_InF : public tolvane::ui::Form {
 public:
     explicit TNew_Shio_InF(tolvane::ui::Form* owner);
     ~TNew_Shio_InF() override;
 
+    // The picture area: Image_S and the six markers, in the window's client
+    // pixels while it is not scrolled. It reaches to the column of buttons
+    // and scrolls when the chart is larger than the window can show.
+    tolvane::ui::ScrollBox* ScrollBox_S;
     tolvane::ui::Image* Image_S;
     tolvane::ui::Label* Label_XY;
     tolvane::ui::Edit* Edit_CODE;
@@ -100,8 +105,8 @@ private:
     void bandDown(tolvane::ui::Shape* s, int x, int y);
     void moveBand(int n, tolvane::ui::Shape* s, tolvane::ui::ShiftState st, int x);
     void moveCircle(tolvane::ui::Shape* s, int x, int y);
-    // Widens (never narrows) the window and the picture area for a chart of
-    // pw x ph; the height only when `withHeight`. Never past the screen.
+    // Widens (never narrows) Image_S to a chart of pw x ph, and the window
+    // as far as the screen lets it; the height only when `withHeight`.
     void growFor(int pw, int ph, bool withHeight);
     void failed(const QString& detail);
     tolvane::ui::Shape* marker(int n) const;

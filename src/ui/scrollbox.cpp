@@ -22,6 +22,10 @@ ScrollBox::ScrollBox(QWidget* parent, const QString& name, int l, int t, int w, 
     show();
 }
 
+void ScrollBox::setClientMinSize(int w, int h) { client_->setMinimumSize(std::max(0, w), std::max(0, h)); }
+
+void ScrollBox::setFramed(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
+
 // Mouse events on the frame reach the box; those on the client area that no
 // control took come up through the viewport.
 bool ScrollBox::event(QEvent* e) {

@@ -1,8 +1,9 @@
 // A scroll box: a framed area holding controls, with scroll bars when its
 // client area is made larger than what is visible. Controls are created on
 // client(); the client follows the box's visible size, so controls anchored
-// in it grow and shrink with the box. A click or double click on the box's
-// own area (not on a control in it) runs OnClick / OnDblClick.
+// in it grow and shrink with the box, but never gets smaller than its
+// setClientMinSize(). A click or double click on the box's own area (not on
+// a control in it) runs OnClick / OnDblClick.
 #pragma once
 
 #include <QScrollArea>
@@ -18,6 +19,11 @@ public:
 
     // The parent of the controls in the box.
     QWidget* client() const { return client_; }
+    // The client is at least this large: the parts beyond the visible area
+    // are scrolled to.
+    void setClientMinSize(int width, int height);
+    // Without its frame, the client's pixels lie where the box's are.
+    void setFramed(bool on);
 
 protected:
     bool event(QEvent* e) override;

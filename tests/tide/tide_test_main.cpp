@@ -1,6 +1,8 @@
 // Test main for the tide windows: offscreen on a screen large enough for the
-// charts the tests open (the default offscreen screen is 800 x 800), unless
-// the caller chose another platform.
+// charts the tests open (the default offscreen screen is 800 x 800), or of
+// TOLVANE_TEST_SCREEN pixels ("1280x720"), unless the caller chose another
+// platform.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +18,11 @@ int main(int argc, char** argv) {
     std::filesystem::path configDir;
     if (platform == nullptr || std::string(platform) == "offscreen") {
         configDir = tolvane::test::makeTempDir("tolvane-tide-screen-");
+        int width = 1600, height = 1200;
+        if (const char* size = std::getenv("TOLVANE_TEST_SCREEN")) std::sscanf(size, "%dx%d", &width, &height);
         const auto config = configDir / "screen.json";
-        std::ofstream(config) << R"({"screens":[{"name":"wide","x":0,"y":0,"width":1600,)"
-                              << R"("height":1200,"logicalDpiX":96,"logicalDpiY":96}]})";
+        std::ofstream(config) << R"({"screens":[{"name":"wide","x":0,"y":0,"width":)" << width
+                              << R"(,"height":)" << height << R"(,"logicalDpiX":96,"logicalDpiY":96}]})";
         setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
     }
     tolvane::test::prepareFirebirdEnvironment();
