@@ -50,8 +50,8 @@ void TFishTotal::FormCreate() {
     ListBox1->clearItems();
     for (const QString& name : FishNameList(IBSQL_Fish, "FISH_DATA")) ListBox1->addItem(name);
 
-    // Only dates of the stored form give a year; without one, the current
-    // year alone.
+    // The oldest date's year, whatever its separators; an empty or damaged
+    // oldest date gives the oldest of the stored form, none the current year.
     lastYear_ = QDate::currentDate().year();
     firstYear_ = totals::dateYear(IBSQL_Nenn, "min").value_or(lastYear_);
     years_ = lastYear_ - firstYear_ + 1;

@@ -45,7 +45,8 @@ TFishTotal_NM::TFishTotal_NM(Form* owner) : Form(owner, "FishTotal_NM") {
 TFishTotal_NM::~TFishTotal_NM() = default;
 
 void TFishTotal_NM::FormCreate() {
-    // The year of the newest date of the stored form; without one, this year.
+    // The newest date's year (an empty or damaged one: the newest of the
+    // stored form; none: this year).
     const int y = totals::dateYear(IBSQL_Nenn, "max").value_or(QDate::currentDate().year());
     for (int c = 1; c <= 10; ++c) Str_Grid1->setCell(c, 0, QString::number(y - (c - 1)));
     for (int r = 1; r <= 12; ++r) Str_Grid1->setCell(0, r, QString::number(r));

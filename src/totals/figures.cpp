@@ -59,11 +59,14 @@ std::map<std::string, Figures> groupedFigures(Query& q, const QString& fish, int
     return out;
 }
 
-std::optional<int> dateYear(Query& q, const char* aggregate) {
+namespace {
+
+// The year of the first four bytes of the one result of `statement`; none
+// for NULL or when they are not four digits.
+std::optional<int> yearOf(Query& q, const std::string& statement) {
     q.close();
     q.sqlClear();
-    q.sqlAdd(std::string("select ") + aggregate +
-             " (DAY_DATA) from FISH_DATA where DAY_DATA like '____/__/__'");
+    q.sqlAdd(statement);
     q.open();
     const std::string d = q.fields(0).asBytes();
     if (d.size() < 4) return std::nullopt;
@@ -73,6 +76,14 @@ std::optional<int> dateYear(Query& q, const char* aggregate) {
         y = y * 10 + (d[i] - '0');
     }
     return y;
+}
+
+}  // namespace
+
+std::optional<int> dateYear(Query& q, const char* aggregate) {
+    if (auto y = yearOf(q, std::string("select ") + aggregate + " (DAY_DATA) from FISH_DATA")) return y;
+    return yearOf(q, std::string("select ") + aggregate +
+                         " (DAY_DATA) from FISH_DATA where DAY_DATA like '____/__/__'");
 }
 
 QString averageText(std::int64_t total, std::int64_t trips) {

@@ -37,8 +37,10 @@ std::int64_t slotFigure(tolvane::db::Query& q, const char* kind, const char* par
 std::map<std::string, Figures> groupedFigures(tolvane::db::Query& q, const QString& fish, int from,
                                               int length);
 
-// The year (first four characters, all ASCII digits) of the smallest or
-// largest date of the form ____/__/__; none without such a record.
+// The first four characters of the smallest or largest DAY_DATA
+// (`aggregate` "min" or "max") as a year. Where they are not four ASCII
+// digits (no record, an empty or damaged date), the year of the smallest or
+// largest date of the form ____/__/__; none when that has none either.
 std::optional<int> dateYear(tolvane::db::Query& q, const char* aggregate);
 
 // `total` / `trips` as "#.0": the nearest tenth (halves away from zero, from
