@@ -2,9 +2,8 @@
 # A laptop screen of 1280 x 720 with a 40-pixel panel: the catch entry, the
 # browser, the four-photo and the nine-photo windows open with their title
 # bars on the screen, inside the area the panel leaves, and their 戻る
-# buttons close them. A 1500 x 900 tide chart pasted into the band-and-circle
-# editor is scrolled to its right end, a band is dragged there and stored
-# where it was put.
+# buttons close them; a band dragged to the right end of a 1500 x 900 tide
+# chart, scrolled to in the tide editor, is stored where it was put.
 #   tests/e2e/small_screen.sh build/app/tolvane .
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -34,27 +33,20 @@ e2e_wait_active "$main"
 e2e_click "$main" 152 112                      # ＤＡＴＡ　表示
 br=$(e2e_window_new "釣果記録" "$main")
 e2e_expect_on_screen "$br" "the browser"
-
-# The tide editor: a chart larger than the screen, its picture area scrolled.
-convert -size 1500x900 gradient:white-navy "$E2E_DIR/chart.png"
-xclip -selection clipboard -t image/png -i "$E2E_DIR/chart.png" >/dev/null 2>&1
+convert -size 1500x900 gradient:white-navy png:- | xclip -selection clipboard -t image/png -i >/dev/null 2>&1
 e2e_click "$br" 884 294                        # 潮位
 tide=$(e2e_window_new "潮位 New" "$main" "$br")
 e2e_click "$tide" 600 112                      # 読み込み
-e2e_poll "$E2E_TIMEOUT" eval '[ "$(e2e_size "$tide")" != 690x560 ]' || e2e_fail "the editor did not grow"
-e2e_expect_on_screen "$tide" "the tide editor with a 1500 x 900 chart"
+e2e_poll "$E2E_TIMEOUT" eval '[ "$(e2e_size "$tide")" != 690x560 ]' || e2e_fail "the tide editor did not grow"
+e2e_expect_on_screen "$tide" "the tide editor"
 w=$(e2e_size "$tide"); w=${w%x*}               # the buttons keep their distance to the right edge
-e2e_click "$tide" $((w - 90)) 272              # 釣り時間の表示
-e2e_click "$tide" $((w - 98)) 334              # 釣行時間: band 1 at the chart's left, 100 wide
-drag() {  # X Y DX: the left button held from X Y to DX further right
-  xdotool mousemove --window "$tide" "$1" "$2" mousedown 1 mousemove_relative --sync 100 0 \
-    mousemove --window "$tide" $(($1 + $3)) "$2" mouseup 1
-}
-drag 66 300 900                                # band 1 to left 916 on the chart
-xdotool mousemove --window "$tide" 500 300 click --repeat 30 --delay 20 7   # scrolled to the right end
-# The chart's right end (x 1516, 8 pixels before the area's) now lies at the
-# picture area's right edge, less its vertical scroll bar (about 14 pixels).
-drag $((966 - 1524 + w - 166 - 14)) 300 450    # band 1 to left 1366, its right edge at 1466
+e2e_click "$tide" $((w - 90)) 272; e2e_click "$tide" $((w - 98)) 334   # 釣り時間の表示, 釣行時間
+# Band 1 (16 to 116) dragged to 916, the area scrolled to the right end (the
+# chart's, 8 pixels short of the area's, then lies at its vertical bar), and
+# the band dragged 450 further.
+xdotool mousemove --window "$tide" 66 300 mousedown 1 mousemove --window "$tide" 966 300 mouseup 1 \
+  mousemove --window "$tide" 500 300 click --repeat 30 --delay 20 7 mousemove --window "$tide" $((w - 738)) 300 \
+  mousedown 1 mousemove --window "$tide" $((w - 288)) 300 mouseup 1
 e2e_click "$tide" $((w - 90)) 168              # 登　録
 e2e_wait_gone "$tide"
 e2e_wait_active "$br"
@@ -84,6 +76,5 @@ e2e_wait_active "$main"
 
 e2e_click "$main" 501 26                       # 閉じる
 e2e_wait_program_end
-e2e_expect_eq "1350|100" "$(e2e_sql SORVENDA.FDB "select NEW_1_S, NEW_1_E from FISH_DATA where CODENO = 1")" \
-  "band 1 stored where it was put at the chart's right end"
+e2e_expect_eq "1350|100" "$(e2e_sql SORVENDA.FDB "select NEW_1_S, NEW_1_E from FISH_DATA")" "band 1 as put"
 e2e_pass

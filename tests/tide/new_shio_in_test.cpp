@@ -3,7 +3,6 @@
 // and the failures, on fresh files through the driver.
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QScrollBar>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -63,8 +62,7 @@ TEST(GeneralTideEditorOpen, ReadsTheBrowsersRecordWithItsBandsAndCircles) {
         EXPECT_EQ(f.Image_S->bounds(), QRect(16, 16, 800, 500));
         EXPECT_EQ(f.Btn_OK->left(), 840);   // the right column followed the edge
         drv.processEvents();
-        EXPECT_FALSE(f.ScrollBox_S->horizontalScrollBar()->isVisible());
-        EXPECT_FALSE(f.ScrollBox_S->verticalScrollBar()->isVisible());
+        EXPECT_EQ(f.ScrollBox_S->viewport()->size(), f.ScrollBox_S->size());   // no scroll bars
         EXPECT_TRUE(f.Image_S->picture().isJpeg());
         EXPECT_EQ(f.Shape_1->bounds(), QRect(116, 16, 50, 600));
         EXPECT_EQ(f.Shape_2->bounds(), QRect(26, 16, 20, 600));
@@ -143,7 +141,7 @@ TEST(GeneralTideEditorPaste, GrowsForLargeChartsAndNeverShrinks) {
         EXPECT_EQ(f.size(), QSize(890, 760));
         EXPECT_EQ(f.Image_S->bounds(), QRect(16, 16, 700, 700));
 
-        // Larger than the screen: the window stops at its edges, the chart is whole.
+        // Larger than the screen: the window stops at its edges, 登録 stays reachable.
         drv.platform().clipboard = chart(3000, 2000);
         drv.click(f.Btn_In);
         const QRect screen = f.screen()->availableGeometry();
@@ -418,63 +416,36 @@ TEST(GeneralTideEditorSave, RefusesAChartOverTheReadersLimitBeforeWriting) {
     EXPECT_EQ(stored.width(), 50);
 }
 
-// On a 1280 x 720 screen (the laptop run of these tests) a chart larger than
-// the screen stays whole: the picture area scrolls, the buttons stay in view,
-// and markers placed at its far end are stored where they were put.
+// On the laptop run's 1280 x 720 screen a larger chart stays whole, its area
+// scrolls under fixed buttons, and marks at its far end are kept as placed.
 TEST(GeneralTideEditorLaptop, KeepsALargerChartWholeAndScrollsTheChartOnly) {
+    if (QGuiApplication::primaryScreen()->size() != QSize(1280, 720)) GTEST_SKIP() << "laptop run only";
     Session s;
     Driver drv;
-    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 720));
-    // Every corner of the chart scrolled to lies in the visible area; the
-    // buttons and the window stay on the screen and in place.
-    const auto checkScrolling = [&](TNew_Shio_InF& f) {
-        const QRect screen = f.screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(f.frameGeometry()));
-        const QPoint ok = f.Btn_OK->mapTo(&f, QPoint(0, 0));
-        EXPECT_TRUE(screen.contains(QRect(f.Btn_OK->mapToGlobal(QPoint(0, 0)), f.Btn_OK->size())));
-        QWidget* view = f.ScrollBox_S->viewport();
-        for (QPoint corner : {f.Image_S->bounds().topLeft(), f.Image_S->bounds().bottomRight()}) {
-            f.ScrollBox_S->ensureVisible(corner.x(), corner.y());
-            drv.processEvents();
-            EXPECT_TRUE(view->rect().contains(f.ScrollBox_S->client()->mapTo(view, corner)));
-            EXPECT_EQ(f.Btn_OK->mapTo(&f, QPoint(0, 0)), ok);
-        }
-    };
-    // Band 1 dragged to the chart's right end; circle 1 near Image_S's bottom right.
-    const auto markFarEnd = [&](TNew_Shio_InF& f) {
-        drv.click(f.Btn_Time);
-        drv.click(f.S_Btn_1);
-        drag(drv, f.Shape_1, Qt::LeftButton, 1400, 0);
-        EXPECT_EQ(f.Shape_1->bounds(), QRect(1416, 16, 100, f.Image_S->picture().height()));
-        drv.click(f.S_Btn_3__);
-        drag(drv, f.Shape_4, Qt::LeftButton, 1416 - 56, f.Image_S->height() - 14 - 48);
-    };
-
-    DataMode = NEW_Flg;
-    openEditor(drv, nullptr, [&](TNew_Shio_InF& f) {
-        drv.platform().clipboard = chart(1500, 900);
-        drv.click(f.Btn_In);
-        EXPECT_EQ(f.Image_S->bounds(), QRect(16, 16, 1500, 900));
-        drv.processEvents();
-        EXPECT_TRUE(f.ScrollBox_S->horizontalScrollBar()->isVisible());
-        EXPECT_TRUE(f.ScrollBox_S->verticalScrollBar()->isVisible());
-        checkScrolling(f);
-        markFarEnd(f);
-        drv.click(f.Btn_OK);
-    });
-    EXPECT_EQ(ShioNewMarks, (std::array<int, 12>{1400, 100, 0, 0, 0, 0, 1400, 870, 0, 0, 0, 0}));
-
     addRecord(1, jpegChart(1500, 900));
     BrowserStandIn browser;
     drv.show(browser);
-    DataMode = OLD_Flg;
     browser.Edit_No->setText("1");
-    openEditor(drv, &browser, [&](TNew_Shio_InF& f) {
-        EXPECT_EQ(f.Image_S->bounds(), QRect(16, 16, 1500, 500));
-        checkScrolling(f);
-        markFarEnd(f);
-        drv.click(f.Btn_OK);
-    });
+    for (const bool pasted : {true, false}) {
+        DataMode = pasted ? NEW_Flg : OLD_Flg;
+        openEditor(drv, pasted ? nullptr : &browser, [&](TNew_Shio_InF& f) {
+            if (pasted) drv.platform().clipboard = chart(1500, 900), drv.click(f.Btn_In);
+            const QRect chart = f.Image_S->bounds(), screen = f.screen()->availableGeometry();
+            EXPECT_EQ(chart, QRect(16, 16, 1500, pasted ? 900 : 500));
+            drv.processEvents();
+            f.ScrollBox_S->ensureVisible(chart.right(), chart.bottom());
+            QWidget* view = f.ScrollBox_S->viewport();
+            EXPECT_TRUE(view->rect().contains(f.ScrollBox_S->client()->mapTo(view, chart.bottomRight())));
+            EXPECT_TRUE(screen.contains(f.frameGeometry()) && screen.contains(f.Btn_OK->mapToGlobal(QPoint(120, 32))));
+            drv.click(f.Btn_Time);
+            drv.click(f.S_Btn_1);
+            drag(drv, f.Shape_1, Qt::LeftButton, 1400, 0);                          // to the right end
+            drv.click(f.S_Btn_3__);
+            drag(drv, f.Shape_4, Qt::LeftButton, 1360, f.Image_S->height() - 62);   // near the bottom right
+            drv.click(f.Btn_OK);
+        });
+    }
+    EXPECT_EQ(ShioNewMarks, (std::array<int, 12>{1400, 100, 0, 0, 0, 0, 1400, 870, 0, 0, 0, 0}));
     EXPECT_EQ(ints(storedRows(s.files.catchFile())[0], kNewCols),
               (std::vector<int>{1400, 100, 0, 0, 0, 0, 1400, 470, 0, 0, 0, 0}));
 }

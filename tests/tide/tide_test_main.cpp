@@ -1,33 +1,20 @@
 // Test main for the tide windows: offscreen on a screen large enough for the
-// charts the tests open (the default offscreen screen is 800 x 800), or of
-// TOLVANE_TEST_SCREEN pixels ("1280x720"), unless the caller chose another
-// platform.
-#include <cstdio>
+// charts the tests open (the default offscreen screen is 800 x 800), unless
+// the caller chose another platform.
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/screens.h"
 #include "support/test_databases.h"
 
 int main(int argc, char** argv) {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::filesystem::path configDir;
-    if (platform == nullptr || std::string(platform) == "offscreen") {
-        configDir = tolvane::test::makeTempDir("tolvane-tide-screen-");
-        int width = 1600, height = 1200;
-        if (const char* size = std::getenv("TOLVANE_TEST_SCREEN")) std::sscanf(size, "%dx%d", &width, &height);
-        const auto config = configDir / "screen.json";
-        std::ofstream(config) << R"({"screens":[{"name":"wide","x":0,"y":0,"width":)" << width
-                              << R"(,"height":)" << height << R"(,"logicalDpiX":96,"logicalDpiY":96}]})";
-        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
-    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TOLVANE_TEST_SCREEN", "1600x1200", 0);   // unless the run chose another
     tolvane::test::prepareFirebirdEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    if (!configDir.empty()) std::filesystem::remove_all(configDir);   // read by now
+    tolvane::test::OffscreenScreen screen(argc, argv);
+    QApplication app(screen.argc, screen.argv);
     return RUN_ALL_TESTS();
 }

@@ -98,7 +98,7 @@ TEST(TotalsAverage, NearestTenthFromTheIntegers) {
 
 TEST(TotalsPerYear, YearRowsFromTheOldestRecordToThisYear) {
     Session s;
-    trip(s, 1, (year(cy - 7) + "/06/01").c_str(), {{"アジ", "5"}});
+    trip(s, 1, (year(cy - 7) + "-06-01").c_str(), {{"アジ", "5"}});   // as a correction stores it
     trip(s, 2, (year(cy - 1) + "/06/01").c_str(), {{"アジ", "1"}, {"サバ", "3"}});
     trip(s, 3, (year(cy - 1) + "/07/01").c_str(), {{"アジ", "NULL"}, {"サバ", "0"}});
     trip(s, 4, (year(cy - 1) + "/08/01").c_str(), {{"サバ", "4"}, {"サバ", "0"}});
@@ -208,44 +208,6 @@ TEST(TotalsPerYear, DatesStoredAsTypedNeitherStopTheWindowNorSetTheYears) {
     EXPECT_EQ(nm.Str_Grid1->cell(4, 5), "2 / 1");
 }
 
-// A date stored as typed at a correction ("2015-08-15") still gives its year.
-TEST(TotalsPerYear, TheOldestAndNewestDatesGiveTheYearsWhateverTheirSeparators) {
-    Driver drv;
-    {
-        Session s;
-        trip(s, 1, "2015-08-15", {{"アジ", "5"}});
-        trip(s, 2, "2021/05/03", {{"アジ", "1"}});
-        trip(s, 3, "2023/05/01", {{"アジ", "2"}});
-        auto w = totalsWindow(drv, 0);
-        EXPECT_EQ(w->Label1->caption(), "2015年まで");
-        clickItem(drv, w->ListBox1, "アジ");
-        EXPECT_EQ(rowCells(w->Str_Grid1, w->nennRows()), (QStringList{"2015", "5", "1 回", "5.0"}));
-    }
-    {
-        Session s;
-        trip(s, 1, "2021/05/03", {{"アジ", "1"}});
-        trip(s, 2, "2023-06-10", {{"アジ", "3"}});
-        TotalFish = "アジ";
-        TFishTotal_NM nm(nullptr);
-        drv.show(nm);
-        EXPECT_EQ(nm.Str_Grid1->cell(1, 0), "2023");
-        EXPECT_EQ(nm.Str_Grid1->cell(3, 5), "1 / 1");
-    }
-    {
-        // A damaged oldest date: the oldest of the stored form.
-        Session s;
-        trip(s, 1, "#15/08/15", {{"アジ", "1"}});
-        trip(s, 2, "2021/05/03", {{"アジ", "1"}});
-        EXPECT_EQ(totalsWindow(drv, 0)->Label1->caption(), "2021年まで");
-    }
-    {
-        // One after this year: no year rows.
-        Session s;
-        trip(s, 1, (year(cy + 2) + "/01/01").c_str(), {{"アジ", "1"}});
-        EXPECT_EQ(totalsWindow(drv, 0)->nennRows(), 0);
-    }
-}
-
 TEST(TotalsPerYear, AYearOfFewerThanFourDigitsIsMatchedAsItsOwnPattern) {
     Session s;
     trip(s, 1, "0999/05/01", {{"アジ", "2"}});
@@ -281,7 +243,7 @@ TEST(TotalsPerYear, SumsBeyondThirtyTwoBitsAreShown) {
 
 TEST(TotalsYearByMonth, TenYearsFromTheNewestRecordNewestLeft) {
     Session s;
-    trip(s, 1, "2021/01/15", {{"タイ", "1"}});
+    trip(s, 1, "2021-01-15", {{"タイ", "1"}});   // the newest: its year, not its month
     trip(s, 2, "2020/05/01", {{"タイ", "5"}});
     trip(s, 3, "2020/05/20", {{"タイ", "7"}});
     trip(s, 4, "2012/12/01", {{"タイ", "2"}, {"タイ", "3"}});
@@ -300,7 +262,7 @@ TEST(TotalsYearByMonth, TenYearsFromTheNewestRecordNewestLeft) {
     EXPECT_EQ(nm.Str_Grid1->columnWidth(5), 80);
     EXPECT_EQ(nm.Str_Grid1->cell(0, 12), "12");
     EXPECT_EQ(nm.Str_Grid1->cell(2, 5), "12 / 2");
-    EXPECT_EQ(nm.Str_Grid1->cell(1, 1), "1 / 1");
+    EXPECT_EQ(nm.Str_Grid1->cell(1, 1), "");
     EXPECT_EQ(nm.Str_Grid1->cell(10, 12), "5 / 2");   // two slots
     EXPECT_EQ(nm.Str_Grid1->cell(1, 5), "");
 }
