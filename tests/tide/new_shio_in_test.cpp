@@ -416,8 +416,8 @@ TEST(GeneralTideEditorSave, RefusesAChartOverTheReadersLimitBeforeWriting) {
     EXPECT_EQ(stored.width(), 50);
 }
 
-// On the laptop run's 1280 x 720 screen a larger chart stays whole, its area
-// scrolls under fixed buttons, and marks at its far end are kept as placed.
+// On the laptop run's 1280 x 720 screen a larger chart, pasted or read, stays
+// whole and scrolls under fixed buttons; marks at its far end are kept.
 TEST(GeneralTideEditorLaptop, KeepsALargerChartWholeAndScrollsTheChartOnly) {
     if (QGuiApplication::primaryScreen()->size() != QSize(1280, 720)) GTEST_SKIP() << "laptop run only";
     Session s;
@@ -426,12 +426,12 @@ TEST(GeneralTideEditorLaptop, KeepsALargerChartWholeAndScrollsTheChartOnly) {
     BrowserStandIn browser;
     drv.show(browser);
     browser.Edit_No->setText("1");
-    for (const bool pasted : {true, false}) {
-        DataMode = pasted ? NEW_Flg : OLD_Flg;
-        openEditor(drv, pasted ? nullptr : &browser, [&](TNew_Shio_InF& f) {
-            if (pasted) drv.platform().clipboard = chart(1500, 900), drv.click(f.Btn_In);
+    for (ui::Form* owner : {static_cast<ui::Form*>(nullptr), static_cast<ui::Form*>(&browser)}) {
+        DataMode = owner ? OLD_Flg : NEW_Flg;
+        openEditor(drv, owner, [&](TNew_Shio_InF& f) {
+            if (!owner) drv.platform().clipboard = chart(1500, 900), drv.click(f.Btn_In);
             const QRect chart = f.Image_S->bounds(), screen = f.screen()->availableGeometry();
-            EXPECT_EQ(chart, QRect(16, 16, 1500, pasted ? 900 : 500));
+            EXPECT_EQ(chart, QRect(16, 16, 1500, owner ? 500 : 900));
             drv.processEvents();
             f.ScrollBox_S->ensureVisible(chart.right(), chart.bottom());
             QWidget* view = f.ScrollBox_S->viewport();
@@ -439,9 +439,9 @@ TEST(GeneralTideEditorLaptop, KeepsALargerChartWholeAndScrollsTheChartOnly) {
             EXPECT_TRUE(screen.contains(f.frameGeometry()) && screen.contains(f.Btn_OK->mapToGlobal(QPoint(120, 32))));
             drv.click(f.Btn_Time);
             drv.click(f.S_Btn_1);
-            drag(drv, f.Shape_1, Qt::LeftButton, 1400, 0);                          // to the right end
+            drag(drv, f.Shape_1, Qt::LeftButton, 1400, 0);   // to the right end
             drv.click(f.S_Btn_3__);
-            drag(drv, f.Shape_4, Qt::LeftButton, 1360, f.Image_S->height() - 62);   // near the bottom right
+            drag(drv, f.Shape_4, Qt::LeftButton, 1360, chart.height() - 62);
             drv.click(f.Btn_OK);
         });
     }
