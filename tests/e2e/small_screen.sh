@@ -32,7 +32,6 @@ e2e_wait_active "$main"
 e2e_click "$main" 152 112                      # ＤＡＴＡ　表示
 br=$(e2e_window_new "釣果記録" "$main")
 e2e_expect_on_screen "$br" "the browser"
-# A 1500 x 900 tide chart pasted, a band dragged to its right end and stored.
 convert -size 1500x900 gradient:white-navy png:- | xclip -selection clipboard -t image/png -i >/dev/null 2>&1
 e2e_click "$br" 884 294                        # 潮位
 tide=$(e2e_window_new "潮位 New" "$main" "$br")
@@ -41,8 +40,7 @@ e2e_poll "$E2E_TIMEOUT" eval '[ "$(e2e_size "$tide")" != 690x560 ]' || e2e_fail 
 e2e_expect_on_screen "$tide" "the tide editor"
 w=$(e2e_size "$tide"); w=${w%x*}               # the buttons keep their distance to the right edge
 e2e_click "$tide" $((w - 90)) 272; e2e_click "$tide" $((w - 98)) 334   # 釣り時間の表示, 釣行時間
-# Band 1 dragged from 16 to 916, the chart scrolled to its right end (at the area's scroll bar), 450 further.
-# (Pauses between steps: Qt takes a queued move ahead of a press or release.)
+# A 1500 x 900 chart's band 1 dragged to 916, scrolled to the right end, 450 further (paced for Qt's queued moves).
 xdotool mousemove --window "$tide" 66 300 sleep 0.3 mousedown 1 mousemove --window "$tide" 966 300 sleep 0.3 mouseup 1 \
   sleep 0.3 mousemove --window "$tide" 500 300 click --repeat 30 --delay 20 7 mousemove --window "$tide" $((w - 738)) 300 \
   sleep 0.3 mousedown 1 mousemove --window "$tide" $((w - 288)) 300 sleep 0.3 mouseup 1 sleep 0.3

@@ -416,8 +416,7 @@ TEST(GeneralTideEditorSave, RefusesAChartOverTheReadersLimitBeforeWriting) {
     EXPECT_EQ(stored.width(), 50);
 }
 
-// On the laptop run's 1280 x 720 screen a larger chart, pasted or read, stays
-// whole and scrolls under fixed buttons; marks at its far end are kept.
+// The laptop run's 1280 x 720 screen: a larger chart stays whole, scrolls under fixed buttons, marks kept.
 TEST(GeneralTideEditorLaptop, KeepsALargerChartWholeAndScrollsTheChartOnly) {
     if (QGuiApplication::primaryScreen()->size() != QSize(1280, 720)) GTEST_SKIP() << "laptop run only";
     Session s;
@@ -434,8 +433,8 @@ TEST(GeneralTideEditorLaptop, KeepsALargerChartWholeAndScrollsTheChartOnly) {
             EXPECT_EQ(chart, QRect(16, 16, 1500, owner ? 500 : 900));
             drv.processEvents();
             f.ScrollBox_S->ensureVisible(chart.right(), chart.bottom());
-            QWidget* view = f.ScrollBox_S->viewport();
-            EXPECT_TRUE(view->rect().contains(f.ScrollBox_S->client()->mapTo(view, chart.bottomRight())));
+            QWidget* view = f.ScrollBox_S->viewport();   // the chart's far corner scrolled into it
+            EXPECT_TRUE(view->rect().contains(f.Image_S->mapTo(view, QPoint(1499, chart.height() - 1))));
             EXPECT_TRUE(screen.contains(f.frameGeometry()) && screen.contains(f.Btn_OK->mapToGlobal(QPoint(120, 32))));
             drv.click(f.Btn_Time);
             drv.click(f.S_Btn_1);
