@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A catch file whose first photo has lost a blob page: a page of the second
+# photo (another sequence) stands in its place, and the engine reports the
+# file as corrupt when the photo is read. The browser opened on that trip
+# shows a box; closing the windows then ends the program within a few
+# seconds, and on a second start, the browser open, a TERM ends it within a
+# second with status 0, and the trip's other columns read back.
+#   tests/e2e/damaged_file.sh build/app/tolvane .
+source "$(dirname "$0")/lib.sh"
+
+e2e_init "$@"
+e2e_start_desktop
+
+# hex FILE: the file's bytes as one line of hex digits.
+hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+
+# One trip with two photos of three pages each (8 KB pages), then the
+# second page of the first photo overwritten by the third of the second.
+damaged_trip() {
+  convert -size 110x110 xc: +noise Random -quality 90 a.jpg
+  convert -size 120x120 xc: +noise Random -quality 90 b.jpg
+  e2e_sql SORVENDA.FDB "insert into FISH_DATA (CODENO, DAY_DATA, BASYO, FISH1, FISH1_KAZU, PHOTO1)
+      values (1, '2024/05/01', 'x', 'y', 1, x'$(hex a.jpg)');
+    update FISH_DATA set PHOTO2 = x'$(hex b.jpg)' where CODENO = 1;
+    commit" >/dev/null
+  rm -f a.jpg b.jpg
+  python3 - SORVENDA.FDB <<'EOF' || e2e_fail "no blob pages to damage"
+import struct, sys
+name = sys.argv[1]
+data = open(name, 'rb').read()
+size = struct.unpack_from('<H', data, 16)[0]
+blobs = {}                       # lead page -> {sequence: page number}
+for n in range(len(data) // size):
+    if data[n * size] == 8:      # a blob page: lead page at 16, sequence at 20
+        lead, seq = struct.unpack_from('<II', data, n * size + 16)
+        blobs.setdefault(lead, {})[seq] = n
+a, b = (blobs[lead] for lead in sorted(blobs)[:2])
+with open(name, 'r+b') as f:
+    f.seek(a[1] * size)
+    f.write(data[b[2] * size:(b[2] + 1) * size])
+EOF
+}
+
+open_browser() {
+  main=$(e2e_shown "釣果記録" 600 480)
+  e2e_box_ok "$main"                           # no lessons table
+  e2e_click "$main" 152 112                    # ＤＡＴＡ　表示
+  box=$(e2e_box)                               # the damaged file
+  e2e_key "$box" Return
+  e2e_wait_gone "$box"
+  br=$(e2e_window "釣果記録" 960 710)
+}
+
+e2e_start_program damaged_trip
+open_browser
+e2e_click "$br" 856 19                         # 戻　る
+e2e_wait_gone "$br"
+e2e_wait_active "$main"
+e2e_click "$main" 501 26                       # 閉じる
+e2e_program_gone_within 5000 || e2e_fail "still running 5 seconds after the windows closed"
+e2e_expect_eq 0 "$E2E_PROGRAM_RC" "the windows closed, the program ended in $E2E_ENDED_MS ms"
+
+e2e_start_program                              # the same files again
+open_browser
+kill -TERM "$E2E_PROGRAM_PID"
+e2e_program_gone_within 1000 || e2e_fail "still running a second after TERM"
+e2e_expect_eq 0 "$E2E_PROGRAM_RC" "TERM with the browser open ended it in $E2E_ENDED_MS ms"
+e2e_expect_eq "1|2024/05/01" "$(e2e_sql SORVENDA.FDB "select CODENO, DAY_DATA from FISH_DATA")" \
+  "the trip's other columns read back"
+e2e_pass
