@@ -33,7 +33,7 @@ constexpr std::chrono::milliseconds kEndDeadline{2500};
 // No further line of the handler that opened the window or box runs, so
 // nothing is stored or deleted on the strength of a box nobody answered.
 // Where the engine does not finish the detach (a damaged file can hold it
-// for good), the thread that took the signal ends the process instead, 0.7
+// for good), the thread that took the signal ends the process instead, 0.6
 // seconds after the signal (db/fb.h, catchTerminationSignals).
 [[noreturn]] void endOnSignal() {
     freeDataModule();

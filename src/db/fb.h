@@ -251,7 +251,7 @@ std::int32_t nextKey(Query& q, std::string_view selectMax);
 // under the program, or, now and then, nothing at all) never runs, and its
 // shutdown on a signal is refused. Later calls return the same descriptor.
 // Once a signal has reached the pipe, the process ends with status 0 within
-// 0.7 seconds whatever happens: should the program not have ended itself by
+// 0.6 seconds whatever happens: should the program not have ended itself by
 // then (a main thread stuck inside the engine never reads the pipe), the
 // thread that took the signal ends it.
 int catchTerminationSignals();

@@ -42,7 +42,7 @@ int signalPipe[2] = {-1, -1};
 
 // From the signal to the end of the process, whatever the main thread is
 // doing: well inside the second a TERM or INT is given.
-constexpr std::chrono::milliseconds kSignalDeadline{700};
+constexpr std::chrono::milliseconds kSignalDeadline{600};
 
 // Sleeps for `wait`, then ends the process with `status` at once, from this
 // thread: no exit handler of the process runs, nor any detach. Nothing is
