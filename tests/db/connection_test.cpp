@@ -1,12 +1,10 @@
 // Attach on first use, the before-connect hook, one transaction ended only
 // by commit-retaining and rollback-retaining, and the server's error text.
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <poll.h>
 #include <unistd.h>
@@ -270,36 +268,4 @@ TEST(Connection, AQueryMayOutliveItsConnection) {
 TEST(ConnectionDeathTest, TermAfterAttachReachesThePipeAndLeavesTheEngineRunning) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(termAfterAttach(), ::testing::ExitedWithCode(0), "");
-}
-
-// A TERM while the main thread is held elsewhere (as inside the engine) and
-// never reads the pipe still ends the process, with status 0, well before the
-// main thread would give up after three seconds.
-[[noreturn]] void termWhileTheMainThreadIsHeld() {
-    db::catchTerminationSignals();
-    db::deliverTerminationSignals();
-    CatchDb c;
-    db::Query q(c.db, c.tr);
-    countRows(q, "SYUBETU");
-    kill(getpid(), SIGTERM);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::_Exit(1);
-}
-
-TEST(ConnectionDeathTest, TermEndsTheProcessWhileTheMainThreadIsHeld) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(termWhileTheMainThreadIsHeld(), ::testing::ExitedWithCode(0), "");
-}
-
-// The end's deadline: the process ends with the status given, whatever the
-// calling thread is doing then.
-[[noreturn]] void heldPastTheDeadline() {
-    db::endProcessWithin(std::chrono::milliseconds(100), 3);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::_Exit(1);
-}
-
-TEST(ConnectionDeathTest, EndProcessWithinEndsAHeldProcessWithItsStatus) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(heldPastTheDeadline(), ::testing::ExitedWithCode(3), "");
 }

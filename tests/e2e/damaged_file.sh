@@ -11,34 +11,21 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_desktop
 
-# hex FILE: the file's bytes as one line of hex digits.
-hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
-
-# One trip with two photos of three pages each (8 KB pages), then the
-# second page of the first photo overwritten by the third of the second.
+# One trip with two photos of three 8 KB pages each; the second page of the
+# first photo is then overwritten by the third of the second (blob pages:
+# type 8 at byte 0, lead page at 16, sequence at 20).
 damaged_trip() {
   convert -size 110x110 xc: +noise Random -quality 90 a.jpg
   convert -size 120x120 xc: +noise Random -quality 90 b.jpg
   e2e_sql SORVENDA.FDB "insert into FISH_DATA (CODENO, DAY_DATA, BASYO, FISH1, FISH1_KAZU, PHOTO1)
-      values (1, '2024/05/01', 'x', 'y', 1, x'$(hex a.jpg)');
-    update FISH_DATA set PHOTO2 = x'$(hex b.jpg)' where CODENO = 1;
-    commit" >/dev/null
-  rm -f a.jpg b.jpg
-  python3 - SORVENDA.FDB <<'EOF' || e2e_fail "no blob pages to damage"
-import struct, sys
-name = sys.argv[1]
-data = open(name, 'rb').read()
-size = struct.unpack_from('<H', data, 16)[0]
-blobs = {}                       # lead page -> {sequence: page number}
-for n in range(len(data) // size):
-    if data[n * size] == 8:      # a blob page: lead page at 16, sequence at 20
-        lead, seq = struct.unpack_from('<II', data, n * size + 16)
-        blobs.setdefault(lead, {})[seq] = n
-a, b = (blobs[lead] for lead in sorted(blobs)[:2])
-with open(name, 'r+b') as f:
-    f.seek(a[1] * size)
-    f.write(data[b[2] * size:(b[2] + 1) * size])
-EOF
+      values (1, '2024/05/01', 'x', 'y', 1, x'$(od -An -v -tx1 a.jpg | tr -d ' \n')');
+    update FISH_DATA set PHOTO2 = x'$(od -An -v -tx1 b.jpg | tr -d ' \n')' where CODENO = 1; commit" >/dev/null
+  python3 -c '
+import struct; f = open("SORVENDA.FDB", "r+b"); d = f.read(); z = 8192; blobs = {}
+for n in (n for n in range(len(d) // z) if d[n * z] == 8):
+    lead, seq = struct.unpack_from("<II", d, n * z + 16); blobs.setdefault(lead, {})[seq] = n
+a, b = (blobs[k] for k in sorted(blobs)[:2]); f.seek(a[1] * z); f.write(d[b[2] * z:(b[2] + 1) * z])' ||
+    e2e_fail "no blob pages to damage"
 }
 
 open_browser() {
