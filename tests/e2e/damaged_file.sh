@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# A catch file whose first photo has lost a blob page: a page of the second
-# photo (another sequence) stands in its place, and the engine reports the
-# file as corrupt when the photo is read. The browser opened on that trip
-# shows a box; closing the windows then ends the program within a few
-# seconds, and on a second start, the browser open, a TERM ends it within a
-# second with status 0, and the trip's other columns read back.
+# A catch file with a photo's blob page overwritten: the browser on that trip
+# shows a box; closing the windows ends the program within a few seconds; on
+# a second start, the browser open, a TERM ends it within a second, status 0.
 #   tests/e2e/damaged_file.sh build/app/tolvane .
 source "$(dirname "$0")/lib.sh"
 
