@@ -3,6 +3,7 @@
 // engine needs: its lock directory (FIREBIRD_LOCK, XDG_RUNTIME_DIR, TMPDIR),
 // its root (FIREBIRD) and the locale its file names are converted by; and
 // the window system's choice (QT_QPA_PLATFORM, DISPLAY).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,9 @@
 
 namespace {
 
+// From the main window's close to the end of the process, at the most.
+constexpr std::chrono::milliseconds kEndDeadline{2500};
+
 // The main thread, in whatever loop it waits - the main window's, a modal
 // window's, a box's or the picture-open dialog's - sees a TERM or INT signal
 // and ends the process from there: both files are detached (every write was
@@ -28,6 +32,9 @@ namespace {
 // back), the engine closes them, and the process ends with status 0 at once.
 // No further line of the handler that opened the window or box runs, so
 // nothing is stored or deleted on the strength of a box nobody answered.
+// Where the engine does not finish the detach (a damaged file can hold it
+// for good), the thread that took the signal ends the process instead, 0.6
+// seconds after the signal (db/fb.h, catchTerminationSignals).
 [[noreturn]] void endOnSignal() {
     freeDataModule();
     tolvane::db::shutdownEngine();
@@ -79,6 +86,14 @@ int main(int argc, char** argv) {
         MainF = &mainF;
         mainF.showMain(true);
         rc = QApplication::exec();
+        // The main window has closed: from here the process ends within
+        // kEndDeadline, with the files detached and the engine shut down
+        // when they finish by then, and without them when they do not (on a
+        // damaged file the engine was seen to wait for good in both). Nothing
+        // is lost either way: every write was committed as it was made, and
+        // the files have forced writes, so every commit was on the disk when
+        // it returned.
+        tolvane::db::endProcessWithin(kEndDeadline, rc);
         MainF = nullptr;
     }
     freeDataModule();

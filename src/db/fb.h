@@ -12,6 +12,7 @@
 //     while (!q.eof()) { q.fieldByName("X").asString(); q.next(); }
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -249,12 +250,22 @@ std::int32_t nextKey(Query& q, std::string_view selectMax);
 // thread exists. The client library's handling of both (its engine shut down
 // under the program, or, now and then, nothing at all) never runs, and its
 // shutdown on a signal is refused. Later calls return the same descriptor.
+// Once a signal has reached the pipe, the process ends with status 0 within
+// 0.6 seconds whatever happens: should the program not have ended itself by
+// then (a main thread stuck inside the engine never reads the pipe), the
+// thread that took the signal ends it.
 int catchTerminationSignals();
 
 // Starts the thread that waits for the caught signals (once; a signal that
 // came before is delivered then). The program starts it once the environment
 // is settled and the toolkit has set the locale: from then on a thread runs.
 void deliverTerminationSignals();
+
+// From this call on, the process ends with `status` `deadline` from now at
+// the latest, from a thread of its own, whatever the calling thread or the
+// engine is doing then; for the program's end, before it detaches its files
+// and shuts the engine down, which on a damaged file may never finish.
+void endProcessWithin(std::chrono::milliseconds deadline, int status);
 
 // For a child process between fork and exec: no signal blocked, as a program
 // expects to start.

@@ -12,6 +12,13 @@
 // its shutdown on a signal is refused as well. A handler of our own would not
 // do either: a signal handled while the main thread waited in poll() left the
 // engine spinning in its next detach.
+//
+// The end never waits on the engine for good. On a file the engine found
+// damaged (a blob page standing where another belongs) its detach and its
+// shutdown were seen to wait forever, and a main thread stuck inside any call
+// of the engine never reads the pipe: so the thread that took the signal ends
+// the process itself once kSignalDeadline has passed, and the program's
+// normal end runs under a deadline as well (endProcessWithin).
 #include "db/fb.h"
 
 #include <fcntl.h>
@@ -20,7 +27,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "db/fb_detail.h"
@@ -30,6 +39,20 @@ namespace tolvane::db {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+
+// From the signal to the end of the process, whatever the main thread is
+// doing: well inside the second a TERM or INT is given.
+constexpr std::chrono::milliseconds kSignalDeadline{600};
+
+// Sleeps for `wait`, then ends the process with `status` at once, from this
+// thread: no exit handler of the process runs, nor any detach. Nothing is
+// lost by that: every write was committed as it was made, and the files are
+// made with forced writes, so each commit was on the disk when it returned;
+// what a handler had not committed the engine rolls back at its next attach.
+[[noreturn]] void endAfter(const std::chrono::milliseconds wait, const int status) {
+    std::this_thread::sleep_for(wait);
+    _exit(status);
+}
 
 sigset_t terminationSignals() {
     sigset_t set;
@@ -47,6 +70,9 @@ void waitForSignals() {
         const unsigned char byte = static_cast<unsigned char>(signalNumber);
         // A full pipe already holds a signal that has not been read yet.
         [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+        // The main thread ends the process well before this, unless the
+        // engine holds it. Later signals stay pending: the end is on its way.
+        endAfter(kSignalDeadline, 0);
     }
 }
 
@@ -84,6 +110,14 @@ void deliverTerminationSignals() {
     started = true;
     // A signal that came before waits, blocked, for this thread's sigwait().
     std::thread(waitForSignals).detach();
+}
+
+void endProcessWithin(const std::chrono::milliseconds deadline, const int status) {
+    try {
+        std::thread(endAfter, deadline, status).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the end goes on without a deadline.
+    }
 }
 
 void unblockSignalsInChild() {

@@ -245,6 +245,24 @@ e2e_start_program() {
 
 e2e_program_ended() { ! kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; }
 
+# e2e_program_gone_within LIMIT_MS: polls until the program has ended, and
+# sets E2E_ENDED_MS to the time that took and E2E_PROGRAM_RC to its exit
+# status; fails after LIMIT_MS.
+E2E_ENDED_MS=""
+E2E_PROGRAM_RC=""
+e2e_program_gone_within() {
+  local start=$EPOCHREALTIME limit=$1 now
+  while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
+    now=$EPOCHREALTIME
+    (( (${now/./} - ${start/./}) / 1000 < limit )) || return 1
+    sleep 0.01
+  done
+  now=$EPOCHREALTIME
+  E2E_ENDED_MS=$(( (${now/./} - ${start/./}) / 1000 ))
+  E2E_PROGRAM_RC=0
+  wait "$E2E_PROGRAM_PID" || E2E_PROGRAM_RC=$?
+}
+
 # Waits until the program has ended by itself; fails when it ran on or crashed.
 e2e_wait_program_end() {
   e2e_poll "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "the program did not end"

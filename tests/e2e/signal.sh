@@ -14,20 +14,6 @@ source "$(dirname "$0")/lib.sh"
 RUNS=${E2E_SIGNAL_RUNS:-4}
 LOAD=${E2E_SIGNAL_LOAD:-4}
 
-ended_at=""
-# program_gone_within LIMIT_MS: polls until the program has ended; fails
-# after LIMIT_MS.
-program_gone_within() {
-  local start=$EPOCHREALTIME limit=$1 now
-  while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
-    now=$EPOCHREALTIME
-    (( (${now/./} - ${start/./}) / 1000 < limit )) || return 1
-    sleep 0.01
-  done
-  now=$EPOCHREALTIME
-  ended_at=$(( (${now/./} - ${start/./}) / 1000 ))
-}
-
 # A fresh pair of files, the program on them, the lessons-table box answered,
 # and one address entry saved with the name 山田.
 start_with_entry() {
@@ -48,12 +34,10 @@ start_with_entry() {
 # catch-data file (and the memo file with "memo").
 end_by() {
   kill -"$1" "$E2E_PROGRAM_PID"
-  program_gone_within 1000 || e2e_fail "$2: still running a second after $1"
-  local rc=0
-  wait "$E2E_PROGRAM_PID" || rc=$?
-  [ "$rc" -eq 0 ] || e2e_fail "$2: the program ended with status $rc after $1"
+  e2e_program_gone_within 1000 || e2e_fail "$2: still running a second after $1"
+  [ "$E2E_PROGRAM_RC" -eq 0 ] || e2e_fail "$2: the program ended with status $E2E_PROGRAM_RC after $1"
   e2e_expect_eq "山田" "$(e2e_sql SORVENDA.FDB "select A03_NAME from FISH_ADDR")" \
-    "$2: $1 ended it in $ended_at ms; the entry read back"
+    "$2: $1 ended it in $E2E_ENDED_MS ms; the entry read back"
   if [ "${3:-}" = memo ]; then
     e2e_expect_eq "0" "$(e2e_sql KELDMARK.FDB "select count(*) from FISH_MEMO")" "$2: the memo file reads"
   fi
