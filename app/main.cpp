@@ -37,6 +37,7 @@ constexpr std::chrono::milliseconds kEndDeadline{2500};
 // seconds after the signal (db/fb.h, catchTerminationSignals).
 [[noreturn]] void endOnSignal() {
     freeDataModule();
+    tolvane::db::quickExitIfDamaged(0);
     tolvane::db::shutdownEngine();
     std::fflush(nullptr);
     std::_Exit(0);
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         MainF = nullptr;
     }
     freeDataModule();
+    tolvane::db::quickExitIfDamaged(rc);
     // Both files are detached: end the engine now rather than in the
     // library's exit handler, which takes longer.
     tolvane::db::shutdownEngine();

@@ -1,7 +1,9 @@
 // Errors, connections and transactions of the database layer.
 #include "db/fb.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +27,44 @@ extern "C" void gds__prefix(char* path, const char* file);
 
 namespace tolvane::db {
 
-Error::Error(const std::string& message, long sqlcode, std::vector<long> codes)
-    : std::runtime_error(message), sqlcode_(sqlcode), codes_(std::move(codes)) {}
+Error::Error(const std::string& message, long sqlcode, std::vector<long> codes, int systemError)
+    : std::runtime_error(message),
+      sqlcode_(sqlcode),
+      codes_(std::move(codes)),
+      systemError_(systemError),
+      message_(message) {}
 
 bool Error::fileInUse() const {
     return std::find(codes_.begin(), codes_.end(), isc_already_opened) != codes_.end();
+}
+
+const std::vector<long>& damageCodes() {
+    static const std::vector<long> codes = {
+        isc_db_corrupt,        // "database file appears corrupt (...)": wrong page type, no blob page
+        isc_page_type_err,     // "wrong page type"
+        isc_badpage,           // "page N is of wrong type"
+        isc_bad_checksum,      // a page's checksum
+        isc_bug_check,         // "internal ... consistency check", "can't continue after bugcheck"
+        isc_no_crypt_plugin,   // a page of random bytes reads as an encrypted one
+        isc_decrypt_error,
+        isc_io_read_err,       // a read failed, the file cut short included
+    };
+    return codes;
+}
+
+bool Error::fileDamaged() const {
+    const std::vector<long>& damage = damageCodes();
+    return std::any_of(codes_.begin(), codes_.end(),
+                       [&](long c) { return std::find(damage.begin(), damage.end(), c) != damage.end(); });
+}
+
+bool Error::diskFull() const { return systemError_ == ENOSPC || systemError_ == EDQUOT || systemError_ == EFBIG; }
+
+Error Error::headedBy(const std::string& headline) const {
+    Error e(headline + "\n" + engineText(), sqlcode_, codes_, systemError_);
+    e.engineText_ = engineText();
+    e.headline_ = headline;
+    return e;
 }
 
 namespace detail {
@@ -77,10 +112,16 @@ void clearUpperVectorState() {}
 
 namespace {
 
-std::vector<long> statusCodes(const ISC_STATUS* status) {
+std::vector<long> statusCodes(const ISC_STATUS* status, int& systemError) {
     std::vector<long> codes;
     for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
         if (*p == isc_arg_gds) codes.push_back(static_cast<long>(p[1]));
+        if (*p == isc_arg_unix && systemError == 0) systemError = static_cast<int>(p[1]);
+        // "I/O error during "read" operation" (a file cut short gives no
+        // read error of its own): noted as the read error it is.
+        if (*p == isc_arg_string && !codes.empty() && codes.back() == isc_io_error &&
+            std::strcmp(reinterpret_cast<const char*>(p[1]), "read") == 0)
+            codes.push_back(isc_io_read_err);
         p += *p == isc_arg_cstring ? 3 : 2;
     }
     return codes;
@@ -98,10 +139,35 @@ Error statusError(const ISC_STATUS* status) {
         message += line;
     }
     if (message.empty()) message = "Unknown database error";
-    return Error(messageToUtf8(message), sqlcode, statusCodes(status));
+    int systemError = 0;
+    std::vector<long> codes = statusCodes(status, systemError);
+    return Error(messageToUtf8(message), sqlcode, std::move(codes), systemError);
 }
 
 void throwStatus(const ISC_STATUS* status) { throw statusError(status); }
+
+Error DbState::failure(Error e, Connection::Failure what) {
+    if (!damage && e.fileDamaged()) {
+        damage = e;
+        noteDamageFound();
+    }
+    if (connection != nullptr && connection->failureText)
+        return e.headedBy(connection->failureText(*connection, e, what));
+    return e;
+}
+
+void DbState::fail(const ISC_STATUS* status, Connection::Failure what) {
+    throw failure(statusError(status), what);
+}
+
+void DbState::refuseWriteWhenDamaged() {
+    if (!damage) return;
+    if (connection != nullptr && connection->failureText)
+        throw DamagedFileError(
+            damage->headedBy(connection->failureText(*connection, *damage, Connection::Failure::RefusedWrite)));
+    throw DamagedFileError("The database file was found damaged; nothing more is written into it.\n" +
+                           damage->engineText());
+}
 
 }  // namespace detail
 
@@ -195,7 +261,12 @@ private:
 
 }  // namespace
 
-Connection::Connection() : impl_(std::make_unique<Impl>()) {}
+Connection::Connection() : impl_(std::make_unique<Impl>()) { impl_->state->connection = this; }
+
+const Error* Connection::damage() const {
+    const auto& d = impl_->state->damage;
+    return d ? &*d : nullptr;
+}
 
 Connection::~Connection() {
     DbState& st = *impl_->state;
@@ -203,6 +274,15 @@ Connection::~Connection() {
     for (detail::HandleHolder* h : std::vector<detail::HandleHolder*>(st.holders))
         h->connectionClosing();
     ISC_STATUS_ARRAY status;
+    if (st.damage) {
+        // The engine can wait for ever in the detach of a file it found
+        // damaged (a blob page it could not find). Every write was committed
+        // as it was made and nothing was written since the damage was found,
+        // so the attachment is left as it is: the end of the process closes
+        // the file.
+        for (isc_tr_handle* tr : st.transactions) *tr = 0;
+        st.db = 0;
+    }
     for (isc_tr_handle* tr : st.transactions) {
         if (*tr) {
             if (isc_rollback_transaction(status, tr)) *tr = 0;
@@ -215,6 +295,7 @@ Connection::~Connection() {
     if (st.routeFd >= 0) ::close(st.routeFd);
     st.routeFd = -1;
     st.gone = true;
+    st.connection = nullptr;
 }
 
 bool Connection::connected() const { return impl_->state->db != 0; }
@@ -287,20 +368,24 @@ void Transaction::ensureStarted() {
     // No parameter block: the server's default (concurrency, wait, read-write).
     if (isc_start_transaction(status, &impl_->tr, 1, dbh, 0, nullptr)) {
         impl_->tr = 0;
-        throwStatus(status);
+        impl_->state->fail(status, Connection::Failure::Read);
     }
 }
 
 void Transaction::commitRetaining() {
     if (!impl_->tr) return;
+    impl_->state->refuseWriteWhenDamaged();
     ISC_STATUS_ARRAY status;
-    if (isc_commit_retaining(status, &impl_->tr)) throwStatus(status);
+    if (isc_commit_retaining(status, &impl_->tr)) impl_->state->fail(status, Connection::Failure::Write);
 }
 
 void Transaction::rollbackRetaining() {
-    if (!impl_->tr) return;
+    // A write into a damaged file was refused before it was sent, or failed
+    // in the engine, which undid it: nothing to roll back, and nothing is
+    // sent to that file.
+    if (!impl_->tr || impl_->state->damage) return;
     ISC_STATUS_ARRAY status;
-    if (isc_rollback_retaining(status, &impl_->tr)) throwStatus(status);
+    if (isc_rollback_retaining(status, &impl_->tr)) impl_->state->fail(status, Connection::Failure::Write);
 }
 
 void* Transaction::handle() { return &impl_->tr; }
@@ -443,6 +528,22 @@ std::string useOwnLockDirectory() {
 }
 
 void shutdownEngine() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+
+namespace {
+std::atomic<bool> damageFound{false};
+}  // namespace
+
+bool fileFoundDamaged() { return damageFound; }
+
+void quickExitIfDamaged(const int status) {
+    if (!damageFound) return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+namespace detail {
+void noteDamageFound() { damageFound = true; }
+}  // namespace detail
 
 std::string quoted(std::string_view utf8) {
     std::string s;

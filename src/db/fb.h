@@ -27,17 +27,58 @@ namespace tolvane::db {
 // server's own message text (all status lines joined by newlines).
 class Error : public std::runtime_error {
 public:
-    Error(const std::string& message, long sqlcode = 0, std::vector<long> codes = {});
+    Error(const std::string& message, long sqlcode = 0, std::vector<long> codes = {},
+          int systemError = 0);
     long sqlcode() const { return sqlcode_; }
     // The engine's error codes of the status vector, in order.
     const std::vector<long>& codes() const { return codes_; }
+    // The operating system's error number the status vector carried (errno), or 0.
+    int systemError() const { return systemError_; }
     // The file is held open by another process (another copy of the program,
     // or isql): the engine refuses a second process its file lock.
     bool fileInUse() const;
+    // The engine found the file damaged (one of damageCodes()).
+    bool fileDamaged() const;
+    // A write failed for want of disk space.
+    bool diskFull() const;
+    // The engine's own text, without the line a connection's failureText put
+    // above it (the whole text when there is none).
+    const std::string& engineText() const { return engineText_.empty() ? message_ : engineText_; }
+    // That line alone, or "".
+    const std::string& headline() const { return headline_; }
+    // The same error with `headline` put above the engine's text.
+    Error headedBy(const std::string& headline) const;
 
 private:
     long sqlcode_;
     std::vector<long> codes_;
+    int systemError_ = 0;
+    std::string message_;
+    std::string engineText_;
+    std::string headline_;
+};
+
+// The engine's error codes that say a file is damaged: a page of the wrong
+// type or that cannot be found, a failed consistency check (and every
+// statement after one), a page that reads as encrypted, a short file, a read
+// that failed. Once a statement on a connection fails with one of these, the
+// connection takes no more writes (Connection::damaged).
+const std::vector<long>& damageCodes();
+
+// A write refused before anything was sent: the connection's file was found
+// damaged earlier in this session.
+class DamagedFileError : public Error {
+public:
+    using Error::Error;
+    explicit DamagedFileError(const Error& e) : Error(e) {}
+};
+
+// A select whose fetch failed partway: the query is open on the rows read
+// before the failure (in the statement's order), and this says why the rest
+// is missing.
+class PartialReadError : public Error {
+public:
+    explicit PartialReadError(const Error& e) : Error(e) {}
 };
 
 // A text that Shift-JIS (CP932) cannot hold, or bytes that are not valid.
@@ -68,6 +109,25 @@ public:
     // When set, a failed attach throws an Error with the text this gives
     // (the engine's sqlcode and codes kept); otherwise the engine's own text.
     std::function<std::string(const Connection&, const Error&)> attachErrorText;
+
+    // What failed, for failureText.
+    enum class Failure {
+        Read,           // a select, a fetch or a blob read
+        PartialRead,    // a fetch after some rows (the rows before it are kept)
+        Write,          // any other statement, a blob write, a commit
+        RefusedWrite,   // a write not sent: the file was found damaged before
+    };
+    // When set, every failure after the attach is thrown with the line this
+    // gives above the engine's text (Error::headline); otherwise the engine's
+    // own text alone.
+    std::function<std::string(const Connection&, const Error&, Failure)> failureText;
+
+    // The first failure of this session that said the file is damaged, or
+    // nullptr. From then on every write on the connection (a statement
+    // other than a select, a commit) is refused with DamagedFileError before
+    // anything is sent, and a roll-back sends nothing; reading goes on.
+    const Error* damage() const;
+    bool damaged() const { return damage() != nullptr; }
 
     bool connected() const;
     void ensureConnected();   // attach now if not attached (runs the hook)
@@ -275,6 +335,14 @@ void unblockSignalsInChild();
 // library's own handler at process exit makes: for the very end of the
 // program, once every connection is detached. Nothing attaches after it.
 void shutdownEngine();
+
+// True once a connection of this process found its file damaged. The
+// engine's shutdown (the one its exit handler runs too) can then wait for
+// good, so the process ends without it: quickExitIfDamaged ends it at once
+// with `status` (output flushed, no exit handler run). Every write was
+// committed as it was made, and none was sent after the damage was found.
+bool fileFoundDamaged();
+void quickExitIfDamaged(int status);
 
 // Everything of the process's environment the engine and the program's file
 // names depend on, settled at once: the lock directory

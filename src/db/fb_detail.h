@@ -3,12 +3,18 @@
 
 #include <ibase.h>
 
+#include "db/fb.h"
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tolvane::db::detail {
+
+// A connection found its file damaged (fileFoundDamaged).
+void noteDamageFound();
 
 // Error with every line of the status vector, its sqlcode and its codes.
 Error statusError(const ISC_STATUS* status);
@@ -34,6 +40,15 @@ struct DbState {
     bool gone = false;                        // the Connection object was destroyed
     std::vector<isc_tr_handle*> transactions; // handles of live Transaction objects
     std::vector<HandleHolder*> holders;       // live queries
+    Connection* connection = nullptr;         // the Connection object while it lives
+    std::optional<Error> damage;              // the first failure that said the file is damaged
+
+    // The error of a failed call on this attachment, noted as damage when it
+    // says so, headed by the connection's failureText.
+    Error failure(Error e, Connection::Failure what);
+    [[noreturn]] void fail(const ISC_STATUS* status, Connection::Failure what);
+    // Throws DamagedFileError when the file was found damaged.
+    void refuseWriteWhenDamaged();
 
     void removeHolder(HandleHolder* h) {
         holders.erase(std::remove(holders.begin(), holders.end(), h), holders.end());
@@ -56,8 +71,6 @@ void clearUpperVectorState();
 std::string messageToUtf8(const std::string& raw);
 
 }  // namespace tolvane::db::detail
-
-#include "db/fb.h"
 
 namespace tolvane::db {
 

@@ -12,12 +12,15 @@
 #include <unordered_map>
 
 #include "db/fb.h"
+
+#include <regex>
 #include "db/fb_detail.h"
 
 namespace tolvane::db {
 
 using detail::clearUpperVectorState;
 using detail::DbState;
+using detail::statusError;
 using detail::throwStatus;
 
 namespace {
@@ -187,6 +190,17 @@ public:
     const char* row(size_t i) const { return chunks_[i / perChunk_].get() + (i % perChunk_) * rowSize_; }
     size_t size() const { return count_; }
     void clear() { reset(rowSize_); }
+    // The rows in the order `less` gives, equal ones as they were.
+    template <typename Less>
+    void sort(Less less) {
+        std::vector<std::string> copies;
+        copies.reserve(count_);
+        for (size_t i = 0; i < count_; ++i) copies.emplace_back(row(i), rowSize_);
+        std::stable_sort(copies.begin(), copies.end(),
+                         [&](const std::string& a, const std::string& b) { return less(a.data(), b.data()); });
+        for (size_t i = 0; i < count_; ++i)
+            std::memcpy(chunks_[i / perChunk_].get() + (i % perChunk_) * rowSize_, copies[i].data(), rowSize_);
+    }
 
 private:
     std::vector<std::unique_ptr<char[]>> chunks_;
@@ -322,7 +336,7 @@ struct Query::Impl final : detail::HandleHolder {
             preparedText.clear();
         } else if (isc_dsql_allocate_statement(status, &state->db, &stmt)) {
             stmt = 0;
-            throwStatus(status);
+            state->fail(status, Connection::Failure::Read);
         }
         out = allocSqlda(1);
         const unsigned short len = sjis.size() < 65536 ? static_cast<unsigned short>(sjis.size()) : 0;
@@ -330,7 +344,7 @@ struct Query::Impl final : detail::HandleHolder {
             ISC_STATUS_ARRAY s2;
             isc_dsql_free_statement(s2, &stmt, DSQL_drop);
             stmt = 0;
-            throwStatus(status);
+            state->fail(status, Connection::Failure::Read);
         }
         try {
             describe();
@@ -420,7 +434,7 @@ struct Query::Impl final : detail::HandleHolder {
         const bool text = subtype == isc_blob_text;
         if (isc_create_blob2(status, &state->db, tr, &bh, &id, text ? sizeof bpb : 0,
                              text ? bpb : nullptr))
-            throwStatus(status);
+            state->fail(status, Connection::Failure::Write);
         size_t done = 0;
         constexpr size_t kSegment = 65000;
         while (done < bytes.size()) {
@@ -428,11 +442,11 @@ struct Query::Impl final : detail::HandleHolder {
             if (isc_put_segment(status, &bh, static_cast<unsigned short>(n), bytes.data() + done)) {
                 ISC_STATUS_ARRAY s2;
                 isc_cancel_blob(s2, &bh);
-                throwStatus(status);
+                state->fail(status, Connection::Failure::Write);
             }
             done += n;
         }
-        if (isc_close_blob(status, &bh)) throwStatus(status);
+        if (isc_close_blob(status, &bh)) state->fail(status, Connection::Failure::Write);
         return id;
     }
 
@@ -507,35 +521,119 @@ struct Query::Impl final : detail::HandleHolder {
         clearUpperVectorState();
         q.tr_.ensureStarted();   // attaches on first use
         prepare();
+        // Nothing more goes into a file found damaged: refused before a blob
+        // or a value is sent.
+        if (!returnsRows()) state->refuseWriteWhenDamaged();
         bind();
         ISC_STATUS_ARRAY status;
         auto* tr = static_cast<isc_tr_handle*>(q.tr_.handle());
         XSQLDA* inDa = in->sqld > 0 ? in.get() : nullptr;
         if (returnsRows()) {
-            if (isc_dsql_execute(status, tr, &stmt, SQLDA_VERSION1, inDa)) throwStatus(status);
             rows.reset(rowSize);
-            ISC_STATUS r;
-            const char* buf = reinterpret_cast<const char*>(fetchBuf.get());
-            while ((r = isc_dsql_fetch(status, &stmt, SQLDA_VERSION1, out.get())) == 0)
-                std::memcpy(rows.append(), buf, rowSize);
-            if (r != 100) {
-                ISC_STATUS_ARRAY s2;
-                isc_dsql_free_statement(s2, &stmt, DSQL_close);
-                rows.clear();
-                throwStatus(status);
-            }
-            if (isc_dsql_free_statement(status, &stmt, DSQL_close)) throwStatus(status);
+            if (!fetchAll(stmt, inDa, status)) readWhatCan(statusError(status), inDa);
             becomeActive();
         } else if (out->sqld > 0) {
             // execute procedure with output values: one row.
-            if (isc_dsql_execute2(status, tr, &stmt, SQLDA_VERSION1, inDa, out.get())) throwStatus(status);
+            if (isc_dsql_execute2(status, tr, &stmt, SQLDA_VERSION1, inDa, out.get()))
+                state->fail(status, Connection::Failure::Write);
             rows.reset(rowSize);
             std::memcpy(rows.append(), fetchBuf.get(), rowSize);
             becomeActive();
         } else {
-            if (isc_dsql_execute(status, tr, &stmt, SQLDA_VERSION1, inDa)) throwStatus(status);
+            if (isc_dsql_execute(status, tr, &stmt, SQLDA_VERSION1, inDa))
+                state->fail(status, Connection::Failure::Write);
             affected = countAffected();
         }
+    }
+
+    // Executes a select on `handle` and appends its rows; false (the cursor
+    // closed, `status` the failure) when the execution or a fetch failed.
+    bool fetchAll(isc_stmt_handle& handle, XSQLDA* inDa, ISC_STATUS* status) {
+        auto* tr = static_cast<isc_tr_handle*>(q.tr_.handle());
+        if (isc_dsql_execute(status, tr, &handle, SQLDA_VERSION1, inDa)) return false;
+        ISC_STATUS r;
+        const char* buf = reinterpret_cast<const char*>(fetchBuf.get());
+        while ((r = isc_dsql_fetch(status, &handle, SQLDA_VERSION1, out.get())) == 0)
+            std::memcpy(rows.append(), buf, rowSize);
+        if (r == 100) {
+            if (isc_dsql_free_statement(status, &handle, DSQL_close) == 0) return true;
+            state->fail(status, Connection::Failure::Read);
+        }
+        ISC_STATUS_ARRAY s2;
+        isc_dsql_free_statement(s2, &handle, DSQL_close);
+        return false;
+    }
+
+    // A select failed. When the file is damaged, the rows before the damaged
+    // page are kept and the query opens on them, with PartialReadError said
+    // once. A statement ordered by one column cannot give any row before it
+    // has read them all (the engine sorts first), so it is run again in the
+    // table's own order up to the damage, and what it read is sorted here.
+    void readWhatCan(const Error& cause, XSQLDA* inDa) {
+        if (!cause.fileDamaged()) {
+            rows.clear();
+            throw state->failure(cause, Connection::Failure::Read);
+        }
+        static const std::regex orderedByOne(
+            R"(^([\s\S]*\S)\s+order\s+by\s+([A-Za-z_][A-Za-z0-9_$]*)(\s+(asc|ascending|desc|descending))?\s*$)",
+            std::regex::icase);
+        std::smatch m;
+        const int column = std::regex_match(parsedSql.text, m, orderedByOne) ? columnNamed(m[2].str()) : -1;
+        if (column >= 0 && rows.size() == 0) {
+            isc_stmt_handle unordered = 0;
+            ISC_STATUS_ARRAY status;
+            const std::string sjis = toShiftJis(m[1].str());
+            auto* tr = static_cast<isc_tr_handle*>(q.tr_.handle());
+            SqldaPtr described = allocSqlda(out->sqld);
+            XSQLDA* outDa = described.get();
+            if (isc_dsql_allocate_statement(status, &state->db, &unordered) == 0) {
+                // Same columns, so the rows land in the same buffer as the ordered ones'.
+                if (isc_dsql_prepare(status, tr, &unordered, 0, sjis.c_str(), kDialect, outDa) == 0 &&
+                    outDa->sqld == out->sqld)
+                    fetchAll(unordered, inDa, status);
+                ISC_STATUS_ARRAY s2;
+                isc_dsql_free_statement(s2, &unordered, DSQL_drop);
+            }
+            const Column& c = cols[static_cast<size_t>(column)];
+            const bool descending = m[4].matched && (m[4].str()[0] == 'd' || m[4].str()[0] == 'D');
+            rows.sort([&](const char* a, const char* b) {
+                const int order = compareIn(a, b, c);
+                return descending ? order > 0 : order < 0;
+            });
+        }
+        becomeActive();
+        throw PartialReadError(state->failure(cause, Connection::Failure::PartialRead));
+    }
+
+    int columnNamed(const std::string& name) const {
+        const std::string key = upperAscii(name);
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (upperAscii(cols[i].sqlName) == key || upperAscii(cols[i].name) == key) return static_cast<int>(i);
+        return -1;
+    }
+
+    // The engine's order of one column's values: NULL first, numbers by
+    // value, text by its bytes, trailing blanks ignored.
+    static int compareIn(const char* a, const char* b, const Column& c) {
+        const bool na = nullIn(a, c), nb = nullIn(b, c);
+        if (na || nb) return na == nb ? 0 : na ? -1 : 1;
+        if (isInteger(c.type)) {
+            const std::int64_t x = integerIn(a, c), y = integerIn(b, c);
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        if (c.type == SQL_DOUBLE || c.type == SQL_FLOAT || c.type == SQL_D_FLOAT) {
+            const double x = c.type == SQL_FLOAT ? numberIn<float>(a, c) : numberIn<double>(a, c);
+            const double y = c.type == SQL_FLOAT ? numberIn<float>(b, c) : numberIn<double>(b, c);
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        if (c.type == SQL_TEXT || c.type == SQL_VARYING) {
+            auto trimmed = [](std::string_view t) {
+                while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+                return t;
+            };
+            return trimmed(textIn(a, c)).compare(trimmed(textIn(b, c)));
+        }
+        return std::memcmp(a + c.dataOff, b + c.dataOff, static_cast<size_t>(std::max<short>(c.len, 0)));
     }
 
     // Sum of the rows inserted, updated and deleted by the statement just run.
@@ -638,7 +736,8 @@ struct Query::Impl final : detail::HandleHolder {
         ISC_STATUS_ARRAY status;
         isc_blob_handle bh = 0;
         auto* tr = static_cast<isc_tr_handle*>(q.tr_.handle());
-        if (isc_open_blob2(status, &state->db, tr, &bh, &id, 0, nullptr)) throwStatus(status);
+        if (isc_open_blob2(status, &state->db, tr, &bh, &id, 0, nullptr))
+            state->fail(status, Connection::Failure::Read);
         // The blob's length first, so its bytes go straight into one string of
         // that length; a length the server does not give is found by growing.
         std::string data;
@@ -670,10 +769,10 @@ struct Query::Impl final : detail::HandleHolder {
             if (status[1] == isc_segstr_eof) break;
             ISC_STATUS_ARRAY s2;
             isc_close_blob(s2, &bh);
-            throwStatus(status);
+            state->fail(status, Connection::Failure::Read);
         }
         data.resize(n);
-        if (isc_close_blob(status, &bh)) throwStatus(status);
+        if (isc_close_blob(status, &bh)) state->fail(status, Connection::Failure::Read);
         return data;
     }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/screens.h"
+#include "db/fb.h"
 #include "support/test_databases.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     tolvane::test::OffscreenScreen screen(argc, argv);
     QApplication app(screen.argc, screen.argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // A test that damaged a file leaves the engine unable to shut down.
+    tolvane::db::quickExitIfDamaged(rc);
+    return rc;
 }

@@ -1,0 +1,121 @@
+#include "support/damage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "db/fb.h"
+
+namespace tolvane::test {
+
+namespace {
+
+// Page types and header offsets of the on-disk structure.
+constexpr std::uint8_t kDataPage = 5;
+constexpr std::uint8_t kBlobPage = 8;
+
+std::uint32_t little(const std::string& page, size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(page[at + i]);
+    return v;
+}
+
+class PageFile {
+public:
+    explicit PageFile(const std::string& file) : file_(file), io_(file, std::ios::in | std::ios::out | std::ios::binary) {
+        if (!io_) throw std::runtime_error("cannot open " + file);
+        std::string header(64, '\0');
+        io_.read(header.data(), header.size());
+        pageSize_ = little(header, 16, 2);
+        if (pageSize_ < 1024) throw std::runtime_error(file + " has no page size in its header");
+        pages_ = static_cast<std::uint32_t>(std::filesystem::file_size(file) / pageSize_);
+    }
+    std::uint32_t pages() const { return pages_; }
+    std::string read(std::uint32_t page) {
+        std::string bytes(pageSize_, '\0');
+        io_.seekg(static_cast<std::streamoff>(page) * pageSize_);
+        io_.read(bytes.data(), bytes.size());
+        return bytes;
+    }
+    void write(std::uint32_t page, const std::string& bytes) {
+        io_.seekp(static_cast<std::streamoff>(page) * pageSize_);
+        io_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        io_.flush();
+        if (!io_) throw std::runtime_error("cannot write page " + std::to_string(page) + " of " + file_);
+    }
+    std::uint32_t pageSize() const { return pageSize_; }
+
+private:
+    std::string file_;
+    std::fstream io_;
+    std::uint32_t pageSize_ = 0;
+    std::uint32_t pages_ = 0;
+};
+
+}  // namespace
+
+int relationIdOf(const std::string& file, const std::string& table) {
+    db::Connection c;
+    c.databaseName = file;
+    db::Transaction tr(c);
+    db::Query q(c, tr);
+    q.sqlAdd("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME = :parNAME");
+    q.paramByName("parNAME").setString(table);
+    q.open();
+    if (q.eof()) throw std::runtime_error("no table " + table + " in " + file);
+    const int id = q.fields(0).asInteger();
+    tr.commitRetaining();
+    return id;
+}
+
+std::vector<std::uint32_t> dataPagesOf(const std::string& file, int relationId) {
+    PageFile f(file);
+    std::map<std::uint32_t, std::uint32_t> bySequence;
+    for (std::uint32_t p = 1; p < f.pages(); ++p) {
+        const std::string page = f.read(p);
+        if (static_cast<std::uint8_t>(page[0]) == kDataPage && static_cast<int>(little(page, 20, 2)) == relationId)
+            bySequence[little(page, 16, 4)] = p;
+    }
+    std::vector<std::uint32_t> pages;
+    for (const auto& [sequence, page] : bySequence) pages.push_back(page);
+    return pages;
+}
+
+void zeroPage(const std::string& file, std::uint32_t page) {
+    PageFile f(file);
+    f.write(page, std::string(f.pageSize(), '\0'));
+}
+
+std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth) {
+    const std::vector<std::uint32_t> pages = dataPagesOf(file, relationIdOf(file, table));
+    if (nth < 0 || static_cast<size_t>(nth) >= pages.size())
+        throw std::runtime_error(table + " has " + std::to_string(pages.size()) + " data pages");
+    zeroPage(file, pages[static_cast<size_t>(nth)]);
+    return pages[static_cast<size_t>(nth)];
+}
+
+std::uint32_t misplaceBlobPage(const std::string& file) {
+    PageFile f(file);
+    // Lead page -> (sequence -> page) of every blob stored over several pages.
+    std::map<std::uint32_t, std::map<std::uint32_t, std::uint32_t>> blobs;
+    for (std::uint32_t p = 1; p < f.pages(); ++p) {
+        const std::string page = f.read(p);
+        if (static_cast<std::uint8_t>(page[0]) == kBlobPage) blobs[little(page, 16, 4)][little(page, 20, 4)] = p;
+    }
+    std::vector<const std::map<std::uint32_t, std::uint32_t>*> large;
+    for (const auto& [lead, pages] : blobs)
+        if (pages.size() >= 3) large.push_back(&pages);
+    if (large.size() < 2) throw std::runtime_error(file + " holds fewer than two blobs of three pages");
+    // Sequence 1 of the first blob gets sequence 2 of the second.
+    const std::uint32_t over = large[0]->begin()->second == 0 ? std::next(large[0]->begin())->second
+                                                                : large[0]->begin()->second;
+    const std::uint32_t from = std::next(large[1]->begin(), 2)->second;
+    f.write(over, f.read(from));
+    return over;
+}
+
+void cutFile(const std::string& file, std::uint64_t bytes) { std::filesystem::resize_file(file, bytes); }
+
+}  // namespace tolvane::test

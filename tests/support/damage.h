@@ -1,0 +1,33 @@
+// Damage of a database file as a bad sector, a cut copy or a sync tool leaves
+// it, made at pages found from the file's own page headers. The file must not
+// be attached while it is damaged (the engine keeps pages in its cache).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolvane::test {
+
+// The relation id of `table` (RDB$RELATIONS), read through a short attach.
+int relationIdOf(const std::string& file, const std::string& table);
+
+// The data pages of a relation, in the order of their sequence numbers.
+std::vector<std::uint32_t> dataPagesOf(const std::string& file, int relationId);
+
+// Writes zeros over page `page` (the engine then finds "purposely undefined").
+void zeroPage(const std::string& file, std::uint32_t page);
+
+// Zeros the nth data page (0 = first) of `table`; returns its page number.
+std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth = 0);
+
+// Writes a page of one multi-page blob over a page of another, of another
+// sequence, as a page written to the wrong place: the engine then cannot
+// find that blob's page. Needs two blobs of at least three pages. Returns
+// the page written over.
+std::uint32_t misplaceBlobPage(const std::string& file);
+
+// Cuts the file to `bytes` bytes.
+void cutFile(const std::string& file, std::uint64_t bytes);
+
+}  // namespace tolvane::test
