@@ -37,6 +37,14 @@ TDM1::TDM1() : IBTr1(IBDB1), IBTr2(IBDB2) {
     IBDB2.beforeConnect = [this](tolvane::db::Connection& c) { IBDB2BeforeConnect(c); };
     IBDB1.attachErrorText = headedBy(DatabaseFile::Memo);
     IBDB2.attachErrorText = headedBy(DatabaseFile::Catch);
+    IBDB1.failureText = [](const tolvane::db::Connection&, const tolvane::db::Error& e,
+                           tolvane::db::Connection::Failure what) {
+        return DatabaseFileFailure(DatabaseFile::Memo, e, what);
+    };
+    IBDB2.failureText = [](const tolvane::db::Connection&, const tolvane::db::Error& e,
+                           tolvane::db::Connection::Failure what) {
+        return DatabaseFileFailure(DatabaseFile::Catch, e, what);
+    };
 }
 
 // Plain concatenation: a current directory of "/" gives "//KELDMARK.FDB".

@@ -96,6 +96,19 @@ QString failureMessage(const QString& message, const QString& line) {
     return line.isEmpty() ? message : message + QLatin1Char('\n') + line;
 }
 
+QString failureLine(const std::exception& e) {
+    const auto* error = dynamic_cast<const tolvane::db::Error*>(&e);
+    if (error == nullptr) return QString();
+    if (dynamic_cast<const tolvane::db::EncodingError*>(error) != nullptr) return QString::fromUtf8(e.what());
+    const bool told = dynamic_cast<const tolvane::db::DamagedFileError*>(error) != nullptr ||
+                      error->fileDamaged() || error->diskFull();
+    return told ? QString::fromStdString(error->headline()) : QString();
+}
+
+QString failureMessage(const QString& message, const std::exception& e) {
+    return failureMessage(message, failureLine(e));
+}
+
 void setSearchText(tolvane::db::Param& param, const QString& value) {
     if (unstorableCharacter(value)) param.clear();
     else param.setString(value.toStdString());

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,14 @@ QString unstorableTextLine(const std::vector<BoxText>& texts);
 // The message of a failed save: the window's own message, and under it the
 // naming line when there is one.
 QString failureMessage(const QString& message, const QString& line);
+
+// The line a failed write adds under the window's own message: the Japanese
+// line naming the file when the write was refused because the file was found
+// damaged, or when the engine said the file is damaged or the disk is full;
+// a character Shift-JIS cannot hold; empty for any other failure.
+QString failureLine(const std::exception& e);
+// failureMessage(message, failureLine(e)).
+QString failureMessage(const QString& message, const std::exception& e);
 
 // A search value. No stored text holds a character Shift-JIS cannot hold, so
 // such a value matches nothing: the parameter is left NULL (which equals

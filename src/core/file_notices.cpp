@@ -38,6 +38,24 @@ std::string headline(DatabaseFile file, Trouble trouble) {
 
 }  // namespace
 
+std::string DatabaseFileFailure(DatabaseFile file, const tolvane::db::Error& e,
+                                tolvane::db::Connection::Failure what) {
+    using Failure = tolvane::db::Connection::Failure;
+    const std::string name =
+        (file == DatabaseFile::Memo ? "備忘録のデータベース " : "釣果記録のデータベース ") + fileName(file);
+    switch (what) {
+    case Failure::RefusedWrite:
+        return name + " は壊れているため、書き込みをしません（直し方は README の「A damaged file」にあります）";
+    case Failure::PartialRead:
+        return name + " が壊れていて、途中から先を読めません（読めたところまでを表示します）";
+    case Failure::Write:
+        if (e.diskFull()) return name + " に書き込めません：ディスクがいっぱいです";
+        return name + (e.fileDamaged() ? " に書き込めません：ファイルが壊れています" : " に書き込めません");
+    case Failure::Read: break;
+    }
+    return name + (e.fileDamaged() ? " を読めません：ファイルが壊れています" : " を読めません");
+}
+
 std::string DatabaseFileHeadline(DatabaseFile file, const std::string& path, const std::exception& e) {
     return headline(file, troubleOf(path, e));
 }

@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "db/fb.h"
+
 // The two database files, as the notices name them.
 enum class DatabaseFile { Memo, Catch };
 
@@ -20,3 +22,10 @@ std::string DatabaseFileNotice(DatabaseFile file, const std::string& path, const
 // The first line of that notice alone: it heads the engine's own text in
 // every later failure to attach the file.
 std::string DatabaseFileHeadline(DatabaseFile file, const std::string& path, const std::exception& e);
+
+// The line above the engine's text of a failure on an attached file: what
+// could not be read or written, and why where the engine says so (damaged,
+// disk full); a write refused because the file was found damaged says so
+// and where the repair is described.
+std::string DatabaseFileFailure(DatabaseFile file, const tolvane::db::Error& e,
+                                tolvane::db::Connection::Failure what);
