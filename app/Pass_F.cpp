@@ -1,5 +1,6 @@
 #include "app/Pass_F.h"
 
+#include "core/columns.h"
 #include "core/DM_1.h"
 #include "core/handover.h"
 #include "ui/platform.h"
@@ -99,12 +100,12 @@ bool TPassF::storeSetting() {
         if (IBSQL->rowsAffected() < 1) throw std::runtime_error("row 0 of FISH_PASS is missing");
         DM1->IBTr2.commitRetaining();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         try {
             DM1->IBTr2.rollbackRetaining();
         } catch (const std::exception&) {
         }
-        platform().messageBox(this, QStringLiteral("失敗しました"));
+        platform().messageBox(this, failureMessage(QStringLiteral("失敗しました"), e));
         return false;
     }
 }

@@ -219,13 +219,14 @@ bool TName_ShowF::store(const std::function<void()>& setKey) {
         IBSQL.execQuery();
         DM1->IBTr2.commitRetaining();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         try {
             DM1->IBTr2.rollbackRetaining();
         } catch (const std::exception&) {
         }
         // The window stays open with what was typed.
-        platform().messageBox(this, failureMessage(QStringLiteral("入力エラーです"), unstorable));
+        platform().messageBox(
+            this, failureMessage(QStringLiteral("入力エラーです"), unstorable.isEmpty() ? failureLine(e) : unstorable));
         return false;
     }
 }

@@ -832,8 +832,8 @@ void TFishDataIn::Btn_New_YesClick() {
     try {
         q.execQuery();
         DM1->IBTr2.commitRetaining();
-    } catch (const std::exception&) {
-        platform().messageBox(this, QStringLiteral("入力に失敗しました"));
+    } catch (const std::exception& e) {
+        platform().messageBox(this, failureMessage(QStringLiteral("入力に失敗しました"), e));
         DM1->IBTr2.rollbackRetaining();
         return;
     }

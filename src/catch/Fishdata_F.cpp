@@ -727,8 +727,8 @@ void TFishdataF::UpdateRecord() {
         // No row of that number (the empty display): nothing was corrected.
         if (q.rowsAffected() == 0) throw tolvane::db::Error("no record was updated");
         DM1->IBTr2.commitRetaining();
-    } catch (const std::exception&) {
-        platform().messageBox(this, QStringLiteral("更新に失敗しました"));
+    } catch (const std::exception& e) {
+        platform().messageBox(this, failureMessage(QStringLiteral("更新に失敗しました"), e));
         DM1->IBTr2.rollbackRetaining();
     }
 }

@@ -273,9 +273,9 @@ void TMenteF::runWrite(const Write& w) {
     try {
         w.query.execQuery();
         w.transaction.commitRetaining();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         rollbackQuietly(w.transaction);
-        platform().messageBox(this, QStringLiteral("失敗しました"));
+        platform().messageBox(this, failureMessage(QStringLiteral("失敗しました"), e));
         return;
     }
     // Stored: whatever happens next, the box no longer holds a pending write.
@@ -319,9 +319,9 @@ void TMenteF::Btn_DB_makeClick() {
         IBSQL_K.execQuery();
         DM1->IBTr1.commitRetaining();
         platform().messageBox(this, QStringLiteral("データベースを作成しました"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         rollbackQuietly(DM1->IBTr1);
-        platform().messageBox(this, QStringLiteral("失敗しました"));
+        platform().messageBox(this, failureMessage(QStringLiteral("失敗しました"), e));
     }
     close();
 }

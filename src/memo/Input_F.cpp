@@ -343,9 +343,10 @@ void TInputF::Btn_OKClick() {
 
         q.execQuery();
         DM1->IBTr1.commitRetaining();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Nothing is stored; everything typed stays for another try.
-        platform().messageBox(this, failureMessage(QStringLiteral("!!!!"), unstorable));
+        platform().messageBox(this,
+                              failureMessage(QStringLiteral("!!!!"), unstorable.isEmpty() ? failureLine(e) : unstorable));
         DM1->IBTr1.rollbackRetaining();
         return;
     }

@@ -447,9 +447,12 @@ TShowF::Written TShowF::writeCorrection() {
     } catch (const NotWritten& e) {
         failed(e.line);
         return Written::NoKeepTyped;
-    } catch (const std::exception&) {
-        failed(QString());
-        return Written::No;
+    } catch (const std::exception& e) {
+        // Refused as the file is damaged, or the disk is full: what was
+        // typed stays.
+        const QString line = failureLine(e);
+        failed(line);
+        return line.isEmpty() ? Written::No : Written::NoKeepTyped;
     }
 }
 
@@ -497,8 +500,8 @@ void TShowF::Panel_XXDblClick(Panel* sender) {
                 q.paramByName("parMANTH").setInteger(value);
                 q.paramByName("parCODE").setInteger(Label_CODE->caption().toInt());
                 runUpdate(q);
-            } catch (const std::exception&) {
-                failed(QString());
+            } catch (const std::exception& e) {
+                failed(failureLine(e));
                 notWritten = true;
             }
         },

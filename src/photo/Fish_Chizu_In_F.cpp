@@ -1,5 +1,6 @@
 #include "photo/Fish_Chizu_In_F.h"
 
+#include "core/columns.h"
 #include "core/handover.h"
 #include "pictures/input.h"
 #include "pictures/labels.h"
@@ -132,8 +133,8 @@ void TFish_Chizu_InF::Btn_OKClick() {
             // A number naming no record stores nothing: that is a failure too.
             if (IBSQL_UP.rowsAffected() == 0) throw std::runtime_error("no such record");
             DM1->IBTr2.commitRetaining();
-        } catch (const std::exception&) {
-            platform().messageBox(this, kFailed);
+        } catch (const std::exception& e) {
+            platform().messageBox(this, failureMessage(kFailed, e));
             DM1->IBTr2.rollbackRetaining();
         }
     } else if (hasPicture) {

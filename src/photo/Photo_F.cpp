@@ -1,5 +1,6 @@
 #include "photo/Photo_F.h"
 
+#include "core/columns.h"
 #include "core/handover.h"
 #include "photo/photo_common.h"
 #include "pictures/input.h"
@@ -135,9 +136,9 @@ void TPhotoF::Btn_OkClick() {
             IBSQL_IN.execQuery();
             if (IBSQL_IN.rowsAffected() == 0) throw std::runtime_error("no such memo");
             DM1->IBTr1.commitRetaining();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             DM1->IBTr1.rollbackRetaining();
-            platform().messageBox(this, QStringLiteral("失敗しました FISH_MEMO"));
+            platform().messageBox(this, failureMessage(QStringLiteral("失敗しました FISH_MEMO"), e));
         }
     } else if (target_ == Target::Catch) {
         try {
@@ -152,9 +153,9 @@ void TPhotoF::Btn_OkClick() {
             IBSQL_Data.execQuery();
             if (IBSQL_Data.rowsAffected() == 0) throw std::runtime_error("no such record");
             DM1->IBTr2.commitRetaining();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             DM1->IBTr2.rollbackRetaining();
-            platform().messageBox(this, QStringLiteral("失敗しました FISH_DATA"));
+            platform().messageBox(this, failureMessage(QStringLiteral("失敗しました FISH_DATA"), e));
         }
     }
     close();

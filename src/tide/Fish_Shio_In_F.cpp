@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/columns.h"
 #include "core/DM_1.h"
 #include "core/handover.h"
 #include "pictures/input.h"
@@ -294,8 +295,8 @@ std::array<int, 8> TFish_Shio_InF::rectValues() const {
     return v;
 }
 
-void TFish_Shio_InF::failed() {
-    platform().messageBox(this, QStringLiteral("登録に失敗しました"));
+void TFish_Shio_InF::failed(const QString& line) {
+    platform().messageBox(this, failureMessage(QStringLiteral("登録に失敗しました"), line));
     DM1->IBTr2.rollbackRetaining();
 }
 
@@ -349,8 +350,8 @@ void TFish_Shio_InF::Btn_OKClick() {
                 failed();   // no such record
             else
                 DM1->IBTr2.commitRetaining();
-        } catch (const tolvane::db::Error&) {
-            failed();
+        } catch (const tolvane::db::Error& e) {
+            failed(failureLine(e));
         }
     } else {
         if (auto* target = owner() != nullptr ? owner()->findControl<Image>("Image_Shio") : nullptr)

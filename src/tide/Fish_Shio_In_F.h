@@ -77,7 +77,7 @@ private:
     void rectDown(tolvane::ui::FlatButton* toggle, tolvane::ui::Shape* s, int x, int y);
     void moveRect(int n, tolvane::ui::Shape* s, tolvane::ui::ShiftState st, int x, int y);
     bool servesBrowser() const;
-    void failed();
+    void failed(const QString& line = QString());
     // The record read at show: whether there is one, and TIME1_W's NULL.
     bool recordRead_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/columns.h"
 #include "core/DM_1.h"
 #include "core/handover.h"
 #include "pictures/input.h"
@@ -345,9 +346,9 @@ std::array<int, 12> TNew_Shio_InF::markValues() const {
     return v;
 }
 
-void TNew_Shio_InF::failed(const QString& detail) {
+void TNew_Shio_InF::failed(const QString& detail, const QString& line) {
     DM1->IBTr2.rollbackRetaining();
-    platform().messageBox(this, QStringLiteral("登録に失敗しました"));
+    platform().messageBox(this, failureMessage(QStringLiteral("登録に失敗しました"), line));
     if (!detail.isEmpty()) platform().messageBox(this, detail);
 }
 
@@ -402,7 +403,7 @@ void TNew_Shio_InF::Btn_OKClick() {
                 DM1->IBTr2.commitRetaining();
             }
         } catch (const tolvane::db::Error& e) {
-            failed(QString::fromUtf8(e.what()));
+            failed(QString::fromUtf8(e.what()), failureLine(e));
         }
     } else {
         if (auto* target = owner() != nullptr ? owner()->findControl<Image>("Image_Shio") : nullptr)

@@ -108,7 +108,7 @@ private:
     // Widens (never narrows) Image_S to a chart of pw x ph, and the window
     // as far as the screen lets it; the height only when `withHeight`.
     void growFor(int pw, int ph, bool withHeight);
-    void failed(const QString& detail);
+    void failed(const QString& detail, const QString& line = QString());
     tolvane::ui::Shape* marker(int n) const;
     std::array<tolvane::ui::FlatButton*, 6> flatButtons() const;
 };
