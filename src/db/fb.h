@@ -200,6 +200,8 @@ public:
     // the row's kept copy: the next asking reads the blob again.
     std::string takeBytes() const;
     bool isBlob() const;
+    // The query it is a column of.
+    Query& query() const { return *query_; }
 
 private:
     friend class Query;

@@ -126,25 +126,40 @@ Picture decodeJpegOnly(const QByteArray& bytes, QSize view)
     return picture;
 }
 
+namespace {
+
+// A stored picture that does not decode: a Japanese line naming the file and
+// the column above the decoder's own text.
+template <typename Decode>
+Picture decodeStored(const db::Field& field, Decode decode) {
+    try {
+        return decode(fieldBytes(field));
+    } catch (const CodecError& e) {
+        const std::string& path = field.query().connection().databaseName;
+        const std::string file = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+        throw CodecError(file + " に保存されている画像（" + field.name() + "）を読み込めません\n" + e.what());
+    }
+}
+
+}  // namespace
+
 Picture bitmapFirstRead(const db::Field& field, NullTest nullTest)
 {
     if (field.isNull())
         return nullTest == NullTest::With ? Picture() : Picture::fromBitmap(QImage());
-    return decodeBitmapFirst(fieldBytes(field));
+    return decodeStored(field, [](const QByteArray& b) { return decodeBitmapFirst(b); });
 }
-
 Picture jpegOnlyRead(const db::Field& field)
 {
     if (field.isNull())
         return Picture();
-    return decodeJpegOnly(fieldBytes(field));
+    return decodeStored(field, [](const QByteArray& b) { return decodeJpegOnly(b); });
 }
-
 Picture jpegOnlyRead(const db::Field& field, QSize view)
 {
     if (field.isNull())
         return Picture();
-    return decodeJpegOnly(fieldBytes(field), view);
+    return decodeStored(field, [view](const QByteArray& b) { return decodeJpegOnly(b, view); });
 }
 
 }  // namespace tolvane::pictures

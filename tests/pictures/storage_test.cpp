@@ -284,7 +284,9 @@ TEST(PictureStorage, DamagedJpegBlobsFailEveryRead)
     CatchRow row;
     row.store("SHIO_ZU", [](db::Param& p, const Picture& pic) { p.setBlob(pic.jpegBytes().toStdString()); },
               Picture::fromJpeg(cut));
-    const std::string message = "Corrupt JPEG data: premature end of data segment";
+    // Named in Japanese with its file and column, the decoder's text below.
+    const std::string message = "SORVENDA.FDB に保存されている画像（SHIO_ZU）を読み込めません\n"
+                                "Corrupt JPEG data: premature end of data segment";
     for (int read = 0; read < 3; ++read) {
         db::Field& f = row.read("SHIO_ZU");
         try {
