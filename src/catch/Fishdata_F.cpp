@@ -649,14 +649,14 @@ void TFishdataF::Btn_TeiseiClick() {
     Bookmark mark = IBSQL_2.getBookmark();
     // A box that does not convert ends the handler here, in the error box:
     // nothing is sent and the typed values stay for mending.
-    UpdateRecord();
+    if (!UpdateRecord()) return;
     RefreshRecord(mark);
     Btn_Teisei->setEnabled(false);
     Btn_No->setEnabled(false);
     EnableNavigation();
 }
 
-void TFishdataF::UpdateRecord() {
+bool TFishdataF::UpdateRecord() {
     Query& q = IBSQL_UP;
     q.close();
     q.sqlClear();
@@ -728,9 +728,12 @@ void TFishdataF::UpdateRecord() {
         if (q.rowsAffected() == 0) throw tolvane::db::Error("no record was updated");
         DM1->IBTr2.commitRetaining();
     } catch (const std::exception& e) {
-        platform().messageBox(this, failureMessage(QStringLiteral("更新に失敗しました"), e));
+        const QString line = failureLine(e);
+        platform().messageBox(this, failureMessage(QStringLiteral("更新に失敗しました"), line));
         DM1->IBTr2.rollbackRetaining();
+        return line.isEmpty();
     }
+    return true;
 }
 
 void TFishdataF::Btn_NoClick() {

@@ -132,7 +132,9 @@ private:
     void ShowPhotos();
     void DisableNavigation();
     void EnableNavigation();
-    void UpdateRecord();
+    // False when the file refused the write (found damaged, or full): what
+    // was typed then stays.
+    bool UpdateRecord();
     // Reopens IBSQL_2 with its statement and parameters, goes to `mark`
     // (or, when its row is gone, to the row now at its position), frees it
     // and shows the record.
