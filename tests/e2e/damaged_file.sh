@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A catch file with a photo's blob page overwritten: the browser on that trip
-# shows a box; closing the windows ends the program within a few seconds; on
-# a second start, the browser open, a TERM ends it within a second, status 0.
+# shows a box naming the damaged file in Japanese; closing the windows ends
+# the program within a few seconds; on a second start, the browser open, a
+# TERM ends it within a second, status 0.
 #   tests/e2e/damaged_file.sh build/app/tolvane .
 source "$(dirname "$0")/lib.sh"
 
@@ -29,7 +30,9 @@ open_browser() {
   main=$(e2e_shown "釣果記録" 600 480)
   e2e_box_ok "$main"                           # no lessons table
   e2e_click "$main" 152 112                    # ＤＡＴＡ　表示
-  box=$(e2e_box)                               # the damaged file
+  box=$(e2e_box)                               # the damaged file, in Japanese
+  e2e_expect_eq "釣果記録のデータベース SORVENDA.FDB を読めません：ファイルが壊れています" \
+    "$(e2e_box_text "$box" | head -n 1)" "the browser's box names the damaged file"
   e2e_key "$box" Return
   e2e_wait_gone "$box"
   br=$(e2e_window "釣果記録" 960 710)
