@@ -1,6 +1,7 @@
 // Queries: statement text with named parameters, execution in SQL dialect 1,
 // rows fetched to the client, cursor, fields read on demand, bookmarks.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
@@ -156,6 +157,24 @@ ParsedSql rewriteParams(std::string_view sql) {
         }
     }
     return p;
+}
+
+// Whether the statement's first word is SELECT (blanks and comments before it skipped).
+bool startsWithSelect(std::string_view sql) {
+    size_t i = 0;
+    for (;;) {
+        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+        if (sql.substr(i, 2) == "/*") {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else if (sql.substr(i, 2) == "--") {
+            const size_t end = sql.find('\n', i);
+            i = end == std::string_view::npos ? sql.size() : end + 1;
+        } else {
+            break;
+        }
+    }
+    return upperAscii(sql.substr(i, 6)) == "SELECT" && (i + 6 >= sql.size() || !isIdentChar(sql[i + 6]));
 }
 
 // ---------------------------------------------------------------- rows
@@ -520,6 +539,11 @@ struct Query::Impl final : detail::HandleHolder {
     void run() {
         clearUpperVectorState();
         q.tr_.ensureStarted();   // attaches on first use
+        // A file found damaged gets no statement but a select, not even to
+        // prepare one (after a failed consistency check the engine would
+        // answer any statement with that failure again).
+        ensureParsed();
+        if (!startsWithSelect(parsedSql.text)) state->refuseWriteWhenDamaged();
         prepare();
         // Nothing more goes into a file found damaged: refused before a blob
         // or a value is sent.

@@ -179,4 +179,22 @@ TEST(DamagedFile, EachKindOfDamageIsToldApartFromOtherFailures) {
         EXPECT_EQ(f.said, (std::vector<db::Connection::Failure>{db::Connection::Failure::Read,
                                                                  db::Connection::Failure::Write}));
     }
+    // A page of random bytes (it reads as an encrypted one), and random bytes
+    // inside a page (a failed consistency check: the engine then takes no
+    // statement and no attach in the process, so it comes last).
+    for (const auto& [offset, length] : {std::pair{0u, 8192u}, std::pair{3000u, 2048u}}) {
+        DamagedCatchFile f;
+        fillTrips(f.files.catchFile(), 300);
+        const auto pages = test::dataPagesOf(f.files.catchFile(), test::relationIdOf(f.files.catchFile(), "FISH_DATA"));
+        test::scramblePage(f.files.catchFile(), pages[1], offset, length);
+        f.attach();
+        db::Query q(*f.db, *f.tr);
+        try {
+            openSql(q, "select * from FISH_DATA");
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.fileDamaged()) << e.what();
+        }
+        EXPECT_TRUE(f.db->damaged()) << offset;
+        EXPECT_THROW(exec(q, "delete from FISH_DATA"), db::DamagedFileError);
+    }
 }

@@ -88,6 +88,15 @@ void zeroPage(const std::string& file, std::uint32_t page) {
     f.write(page, std::string(f.pageSize(), '\0'));
 }
 
+void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length) {
+    PageFile f(file);
+    std::string bytes = f.read(page);
+    unsigned seed = page;
+    for (std::uint32_t i = offset; i < offset + length && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    f.write(page, bytes);
+}
+
 std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth) {
     const std::vector<std::uint32_t> pages = dataPagesOf(file, relationIdOf(file, table));
     if (nth < 0 || static_cast<size_t>(nth) >= pages.size())

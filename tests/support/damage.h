@@ -18,6 +18,10 @@ std::vector<std::uint32_t> dataPagesOf(const std::string& file, int relationId);
 // Writes zeros over page `page` (the engine then finds "purposely undefined").
 void zeroPage(const std::string& file, std::uint32_t page);
 
+// Writes `length` random bytes at `offset` into page `page`, as a bad
+// sector or a stray write leaves it.
+void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length);
+
 // Zeros the nth data page (0 = first) of `table`; returns its page number.
 std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth = 0);
 
