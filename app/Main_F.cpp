@@ -138,11 +138,16 @@ void TMainF::FormShow() {
     try {
         IBSQL->open();
     } catch (const tolvane::db::Error& e) {
-        // Attached, but the statement failed (no FISH_PASS): the error box.
-        if (DM1->IBDB2.connected()) throw;
-        // The file itself could not be attached: the notice names it and
-        // its directory, and the start sequence ends here.
-        platform().messageBox(this, QString::fromStdString(DatabaseFileNotice(DatabaseFile::Catch, DM1->IBDB2.databaseName, e)));
+        // The file itself could not be attached, or the settings table is
+        // damaged: the notice names the file, why, and its directory, and the
+        // start sequence ends here.
+        const std::string& file = DM1->IBDB2.databaseName;
+        if (!DM1->IBDB2.connected())
+            platform().messageBox(this, QString::fromStdString(DatabaseFileNotice(DatabaseFile::Catch, file, e)));
+        else if (e.fileDamaged())
+            platform().messageBox(this, QString::fromStdString(DatabaseFileDamagedNotice(DatabaseFile::Catch, file)));
+        else
+            throw;   // attached, but no FISH_PASS: the error box
         return;
     }
 
@@ -177,10 +182,14 @@ void TMainF::FormShow() {
         IBSQL_K->open();
     } catch (const std::exception& e) {
         // Attached but without the table: the maintenance window creates it.
-        platform().messageBox(this, DM1->IBDB1.connected()
-                                        ? KadaiTableMissingMessage
-                                        : QString::fromStdString(
-                                              DatabaseFileNotice(DatabaseFile::Memo, DM1->IBDB1.databaseName, e)));
+        // Attached and failing otherwise: the file is damaged.
+        const std::string& file = DM1->IBDB1.databaseName;
+        if (!DM1->IBDB1.connected())
+            platform().messageBox(this, QString::fromStdString(DatabaseFileNotice(DatabaseFile::Memo, file, e)));
+        else if (KadaiTableMissing(e))
+            platform().messageBox(this, KadaiTableMissingMessage);
+        else
+            platform().messageBox(this, QString::fromStdString(DatabaseFileDamagedNotice(DatabaseFile::Memo, file)));
     }
 }
 

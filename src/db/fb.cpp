@@ -2,6 +2,7 @@
 #include "db/fb.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <clocale>
@@ -34,9 +35,9 @@ Error::Error(const std::string& message, long sqlcode, std::vector<long> codes, 
       systemError_(systemError),
       message_(message) {}
 
-bool Error::fileInUse() const {
-    return std::find(codes_.begin(), codes_.end(), isc_already_opened) != codes_.end();
-}
+bool Error::has(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+
+bool Error::fileInUse() const { return has(isc_already_opened); }
 
 const std::vector<long>& damageCodes() {
     static const std::vector<long> codes = {
@@ -56,6 +57,23 @@ bool Error::fileDamaged() const {
     const std::vector<long>& damage = damageCodes();
     return std::any_of(codes_.begin(), codes_.end(),
                        [&](long c) { return std::find(damage.begin(), damage.end(), c) != damage.end(); });
+}
+
+bool Error::tableUnknown() const { return has(isc_dsql_relation_err); }
+
+bool Error::notADatabase() const { return has(isc_bad_db_format); }
+
+bool Error::otherOnDiskVersion() const { return has(isc_wrong_ods); }
+
+std::string Error::onDiskVersion() const {
+    // "unsupported on-disk structure for file ...; found 11.0, support 12.2"
+    const std::string& text = engineText();
+    const auto at = text.find("; found ");
+    if (at == std::string::npos) return "";
+    const auto from = at + 8;
+    auto end = from;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+    return text.substr(from, end - from);
 }
 
 bool Error::diskFull() const { return systemError_ == ENOSPC || systemError_ == EDQUOT || systemError_ == EFBIG; }

@@ -41,6 +41,14 @@ public:
     bool fileDamaged() const;
     // A write failed for want of disk space.
     bool diskFull() const;
+    // The statement names a table the file does not have.
+    bool tableUnknown() const;
+    // The file's first page is no database header.
+    bool notADatabase() const;
+    // The file was made by another Firebird version; its on-disk structure
+    // version as the engine found it ("11.0") is in onDiskVersion().
+    bool otherOnDiskVersion() const;
+    std::string onDiskVersion() const;
     // The engine's own text, without the line a connection's failureText put
     // above it (the whole text when there is none).
     const std::string& engineText() const { return engineText_.empty() ? message_ : engineText_; }
@@ -50,6 +58,8 @@ public:
     Error headedBy(const std::string& headline) const;
 
 private:
+    bool has(long code) const;
+
     long sqlcode_;
     std::vector<long> codes_;
     int systemError_ = 0;

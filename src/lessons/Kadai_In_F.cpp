@@ -60,13 +60,14 @@ void TKadai_InF::InitKadaiForm() {
     Memo1->clear();
     try {
         newNo_ = tolvane::db::nextKey(IBSQL, "select max(K00_CODENO) from FISH_KADAI");
-    } catch (const std::exception&) {
-        // No lessons table (or no memo database): nothing can be stored, the
-        // hand-over values are still shown.
+    } catch (const std::exception& e) {
+        // No lessons table, no memo database, or a damaged one: nothing can
+        // be stored, the hand-over values are still shown. Only a table the
+        // engine does not know is reported as missing.
         newNo_ = 0;
         Btn_In->setEnabled(false);
         Label_No->setCaption(QString());
-        platform().messageBox(this, KadaiTableMissingMessage);
+        platform().messageBox(this, KadaiTableMissing(e) ? KadaiTableMissingMessage : QString::fromUtf8(e.what()));
         Memo1->setFocus();
         return;
     }

@@ -3,7 +3,10 @@
 #include <QFontMetrics>
 #include <limits>
 
+#include "core/DM_1.h"
 #include "core/columns.h"
+#include "core/file_notices.h"
+#include "core/messages.h"
 #include "core/handover.h"
 #include "ui/platform.h"
 
@@ -218,10 +221,16 @@ void TMenteF::FormShow() {
     Btn_DB_make->setVisible(false);
 
     // 6. Without the lessons table only its creation, the task choice and
-    // the way back can be used.
+    // the way back can be used. A lessons table that fails otherwise is
+    // damaged: creating it again cannot help.
     try {
         reopen(IBSQL_K, "select * from FISH_KADAI");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (!KadaiTableMissing(e)) {
+            platform().messageBox(
+                this, QString::fromStdString(DatabaseFileDamagedNotice(DatabaseFile::Memo, DM1->IBDB1.databaseName)));
+            return;
+        }
         Btn_DB_make->setVisible(true);
         for (Control* c : std::initializer_list<Control*>{DBGrid_Data, DBGrid_Memo, DBGrid_Jyanru,
                                                          Panel_DEL, Panel_Plus, Panel_Fish})

@@ -17,6 +17,7 @@
 #include "catch/Fish_Data_IN.h"
 #include "core/handover.h"
 #include "core/messages.h"
+#include "support/damage.h"
 #include "support/test_databases.h"
 #include "support/test_sql.h"
 #include "ui/fonts.h"
@@ -136,7 +137,7 @@ namespace {
 struct UnopenableFile {
     const char* what;
     std::function<void(test::TempDatabases&)> make;
-    const char* notice;
+    std::string notice;
 };
 
 // The start shows exactly one notice for each case: `title`, what is wrong,
@@ -149,37 +150,55 @@ void expectStartNotices(test::Files files, const QString& title, const std::vect
         Driver drv;
         ProgramRun run(dir);
         drv.show(run.main());
-        EXPECT_EQ(drv.takeMessages(), QStringList{title + QString::fromUtf8(c.notice) + "\r場所：" +
+        EXPECT_EQ(drv.takeMessages(), QStringList{title + QString::fromStdString(c.notice) + "\r場所：" +
                                                   QString::fromStdString(dir.dir().string())});
     }
 }
 
+
+// A copy of the memo file, then `change` on it.
+std::function<void(test::TempDatabases&)> memoCopy(std::function<void(const std::string&)> change) {
+    return [change](test::TempDatabases& f) { f.addMemoFile(), change(f.memoFile()); };
+}
+
+// The on-disk structure version in the header page: 2 bytes at 18, with the flag 0x8000.
+void writeOnDiskVersion(const std::string& file, char major) {
+    const char version[] = {major, '\x80'};
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).seekp(18).write(version, 2);
+}
+
 }  // namespace
 
-// A memo file that is there but cannot be attached is named as such, not as a
-// missing lessons table.
+// A memo file that is there but cannot be attached is named as such, with
+// why, not as a missing lessons table. (No permission to read and write: the
+// data module's tests, as another user when run as root.)
 TEST(MainWindowStart, AMemoFileTheEngineCannotOpenIsNamedWithItsDirectory) {
     namespace fs = std::filesystem;
+    auto version = [](char v) { return memoCopy([v](const std::string& m) { writeOnDiskVersion(m, v); }); };
     expectStartNotices(
         test::Files::CatchOnly, QStringLiteral("備忘録のデータベース KELDMARK.FDB"),
         {
-            {"a directory", [](test::TempDatabases& f) { fs::create_directory(f.memoFile()); }, " を開けません"},
+            {"a directory", [](test::TempDatabases& f) { fs::create_directory(f.memoFile()); },
+             " を開けません：フォルダーです"},
             {"not a database",
              [](test::TempDatabases& f) { std::ofstream(f.memoFile()) << std::string(65536, 'x'); },
-             " を開けません"},
+             " を開けません：データベースのファイルではありません"},
+            {"empty", [](test::TempDatabases& f) { std::ofstream{f.memoFile()}; }, " を開けません：空のファイルです"},
+            {"older Firebird", version(11), " を開けません：別の版の Firebird で作られたファイルです（ディスク上の構造 11.0）"},
+            {"newer Firebird", version(13), " を開けません：別の版の Firebird で作られたファイルです（ディスク上の構造 13.0）"},
+            {"cut short", memoCopy([](const std::string& m) { test::cutFile(m, 8192); }),
+             " を開けません：ファイルが壊れています"},
             // The engine attaches only with write access, also for a select.
             {"read-only",
-             [](test::TempDatabases& f) {
-                 f.addMemoFile();
-                 fs::permissions(f.memoFile(), fs::perms::owner_read | fs::perms::group_read);
-             },
+             memoCopy([](const std::string& m) { fs::permissions(m, fs::perms::owner_read | fs::perms::group_read); }),
              " に書き込みできません"},
         });
 }
 
 // The catch file gets the same notice as the memo file when the engine
 // cannot attach it: missing (above), cannot be written, held by another copy
-// of the program, or no database.
+// of the program, or no database; and when the settings table it reads first
+// is damaged.
 TEST(MainWindowStart, ACatchFileTheEngineCannotOpenIsNamedWithItsDirectory) {
     namespace fs = std::filesystem;
     expectStartNotices(
@@ -187,13 +206,20 @@ TEST(MainWindowStart, ACatchFileTheEngineCannotOpenIsNamedWithItsDirectory) {
         {
             {"not a database",
              [](test::TempDatabases& f) { std::ofstream(f.catchFile()) << std::string(65536, 'x'); },
-             " を開けません"},
+             " を開けません：データベースのファイルではありません"},
             {"read-only",
              [](test::TempDatabases& f) {
                  f.addCatchFile();
                  fs::permissions(f.catchFile(), fs::perms::owner_read | fs::perms::group_read);
              },
              " に書き込みできません"},
+            {"a damaged settings table",
+             [](test::TempDatabases& f) {
+                 f.addCatchFile();
+                 test::runSql(f.catchFile(), {"insert into FISH_PASS values (0, 1, \"FUNE\")"});
+                 test::zeroDataPage(f.catchFile(), "FISH_PASS");
+             },
+             " を読めません：ファイルが壊れています"},
         });
 }
 

@@ -1,10 +1,17 @@
 // The data module: two connections closed at start, each pointed by its
 // hook at its file in the current directory of the moment it attaches.
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/DM_1.h"
+#include "core/file_notices.h"
 #include "support/test_databases.h"
 
 using namespace tolvane;
@@ -77,4 +84,31 @@ TEST(DataModule, HooksJoinTheCurrentDirectoryAndTheFileName) {
     test::ScopedCurrentDir cd(files.dir());
     DM1->IBDB2BeforeConnect(DM1->IBDB2);
     EXPECT_EQ(DM1->IBDB2.databaseName, files.dir().string() + "/SORVENDA.FDB");
+}
+
+// A file its user may neither read nor write names its owner. Root may read
+// and write any file: the notice is then made by a child become nobody.
+TEST(FileNotices, AFileWithoutReadAndWritePermissionNamesItsOwner) {
+    namespace fs = std::filesystem;
+    test::TempDatabases files(test::Files::MemoOnly);
+    fs::permissions(files.dir(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(files.memoFile(), fs::perms::none);
+    const passwd* owner = getpwuid(geteuid());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        const std::string notice = DatabaseFileNotice(DatabaseFile::Memo, files.memoFile(), std::runtime_error(""));
+        _exit(write(fds[1], notice.data(), notice.size()) == static_cast<ssize_t>(notice.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string notice(4096, '\0');
+    notice.resize(std::max<ssize_t>(0, read(fds[0], notice.data(), notice.size())));
+    close(fds[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(notice, "備忘録のデータベース KELDMARK.FDB を開けません：読み書きの許可がありません（持ち主：" +
+                          std::string(owner->pw_name) + "）\r場所：" + files.dir().string());
 }

@@ -4,6 +4,7 @@
 // test's own.
 #include <QApplication>
 #include <QClipboard>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/handover.h"
 #include "core/messages.h"
 #include "maintenance/Mente_F.h"
+#include "support/damage.h"
 #include "support/test_databases.h"
 #include "support/test_sql.h"
 #include "ui/testing/driver.h"
@@ -475,18 +477,43 @@ TEST(MaintenanceLessons, AMissingTableIsCreatedAndUsableInTheSameRun) {
 
 TEST(MaintenanceLessons, AnExistingTableIsNeverReplaced) {
     test::TempDatabases files;
-    test::createLessonsTable(files.memoFile());
-    plantLesson(files, 1, 1);
-    // The table is there, but reading it fails.
-    test::runSql(files.memoFile(), {"alter table FISH_KADAI add BAD computed by (1 / 0)"});
     Driver drv;
     ProgramRun run(files, drv);
     EXPECT_EQ(drv.takeMessages(), QStringList{KadaiTableMissingMessage});
     openMente(drv, run, [&](TMenteF& f) {
         ASSERT_TRUE(f.Btn_DB_make->visible());
+        // The table appears (made elsewhere) before the button is pressed.
+        test::createLessonsTable(files.memoFile());
+        plantLesson(files, 1, 1);
         drv.click(f.Btn_DB_make);
         EXPECT_EQ(drv.takeMessages(), QStringList{"失敗しました"});
         EXPECT_FALSE(f.isOpen());
     });
     EXPECT_EQ(column(files.memoFile(), "select K00_CODENO from FISH_KADAI"), Strings{"1"});
+}
+
+// Only a table the engine does not know is a missing lessons table: one that
+// fails to read (a zeroed data page, a column that cannot be computed) names
+// the memo file as damaged, at start and in the maintenance window, which
+// then offers no creation.
+TEST(MaintenanceLessons, ALessonsTableThatFailsToReadIsADamagedFileWithoutTheCreateButton) {
+    using Spoil = std::function<void(const std::string&)>;
+    for (const Spoil& spoil :
+         std::vector<Spoil>{[](const std::string& m) { test::zeroDataPage(m, "FISH_KADAI"); },
+                            [](const std::string& m) { test::runSql(m, {"alter table FISH_KADAI add BAD computed by (1 / 0)"}); }}) {
+        test::TempDatabases files;
+        test::createLessonsTable(files.memoFile());
+        plantLesson(files, 1, 1);
+        spoil(files.memoFile());
+        const QString notice = "備忘録のデータベース KELDMARK.FDB を読めません：ファイルが壊れています\r場所：" +
+                               QString::fromStdString(files.dir().string());
+        Driver drv;
+        ProgramRun run(files, drv);
+        EXPECT_EQ(drv.takeMessages(), QStringList{notice});
+        openMente(drv, run, [&](TMenteF& f) {
+            EXPECT_EQ(drv.takeMessages(), QStringList{notice});
+            EXPECT_FALSE(f.Btn_DB_make->visible());
+            drv.click(f.Btn_Return);
+        });
+    }
 }
