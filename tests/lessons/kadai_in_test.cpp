@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "lessons/Kadai_In_F.h"
+#include "support/damage.h"
 #include "lessons_fixture.h"
 #include "ui/testing/driver.h"
 
@@ -193,4 +194,20 @@ TEST(LessonEntry, WithoutTheTableItSaysSoStoresNothingAndServesOnceTheTableIsCre
     const auto rows = storedLessons(s.files.memoFile());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].memo, "今度こそ");
+}
+
+TEST(LessonEntry, ADamagedLessonsTableIsNamedAsADamagedFileNotAsAMissingTable) {
+    Session s;
+    Driver drv;
+    test::runSql(s.files.memoFile(), {"insert into FISH_KADAI (K00_CODENO, K01_FISH) values (1, 'アジ')"});
+    test::zeroDataPage(s.files.memoFile(), "FISH_KADAI");
+    handOverMarchTrip();
+    openEntry(drv, [&](TKadai_InF& f) {
+        const QStringList said = drv.takeMessages();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith("備忘録のデータベース KELDMARK.FDB を読めません：ファイルが壊れています\n"))
+            << said[0].toStdString();
+        EXPECT_FALSE(f.Btn_In->isEnabled());
+        drv.click(f.Btn_Return);
+    });
 }
