@@ -368,8 +368,9 @@ Transaction::Transaction(Connection& db) : db_(db), impl_(std::make_unique<Impl>
 
 Transaction::~Transaction() {
     DbState& st = *impl_->state;
-    if (!st.gone && impl_->tr) {
-        // Every write is committed at once; what is left here was never confirmed.
+    if (!st.gone && impl_->tr && !st.damage) {
+        // Every write is committed at once; what is left here was never
+        // confirmed. (A damaged file is left as it is: see ~Connection.)
         ISC_STATUS_ARRAY status;
         isc_rollback_transaction(status, &impl_->tr);
     }
