@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QTextCursor>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "browser_fixture.h"
@@ -13,6 +14,7 @@
 #include "catch/WorkSheet_F2.h"
 #include "app/Main_F.h"
 #include "imaging/codec.h"
+#include "support/damage.h"
 #include "support/test_pictures.h"
 
 using namespace tolvane;
@@ -719,4 +721,72 @@ TEST(CatchBrowserMainWindow, DataDisplayOpensTheBrowserAndDataInputTheEntryWindo
     });
     drv.click(main.Btn_Data_In);
     EXPECT_EQ(DataMode, OLD_Flg);
+}
+
+// --- a damaged file -----------------------------------------------------------------------------------
+
+TEST(CatchBrowserDamagedFile, TheRecordsBeforeADamagedPageAreBrowsedAndTheRestIsSaidOnce) {
+    const QString file = "釣果記録のデータベース SORVENDA.FDB";
+    for (const int page : {2, 0}) {   // a page in the middle; the first, which fails the whole statement
+        Session s;
+        Driver drv;
+        test::fillRows(s.files.catchFile(),
+                       "insert into FISH_DATA (CODENO, DAY_DATA, BASYO, FISH1, TENNKI, FUNE, SHIO, KIJYUNN)"
+                       " values (:parNO, '2024/05/01', :parA, 'アジ', :parB, :parC, :parD, :parA)",
+                       300);
+        test::zeroDataPage(s.files.catchFile(), "FISH_DATA", page);
+        Browser b(drv);
+        TFishdataF& w = b.w;
+        const QStringList said = drv.takeMessages();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(file + (page == 0 ? " を読めません：ファイルが壊れています\n"
+                                                         : " が壊れていて、途中から先を読めません"
+                                                           "（読めたところまでを表示します）\n")))
+            << said[0].toStdString();
+        const int last = w.Edit_No->text().toInt();
+        if (page == 0) {
+            EXPECT_EQ(last, 0);
+        } else {
+            EXPECT_GT(last, 20);
+            EXPECT_LT(last, 300);
+            EXPECT_EQ(w.Edit_F1->text(), "アジ");
+            drv.click(w.Btn_First);
+            EXPECT_EQ(w.Edit_No->text(), "1");
+            drv.click(w.Btn_U_10);
+            EXPECT_EQ(w.Edit_No->text(), "11");
+            drv.click(w.Btn_Last);
+            drv.click(w.Btn_Prior);
+            EXPECT_EQ(w.Edit_No->text().toInt(), last - 1);
+        }
+        // Reread after a child window and by 全件表示: nothing more is said.
+        closeChild(drv, "Photo_BigF");
+        drv.click(w.Btn_Photo);
+        EXPECT_EQ(w.Edit_No->text().toInt(), page == 0 ? 0 : last - 1);
+        drv.click(w.Btn_All_Show);
+        drv.click(w.Btn_Next);
+        EXPECT_EQ(w.Edit_No->text().toInt(), last);
+        EXPECT_TRUE(drv.takeMessages().isEmpty());
+    }
+}
+
+TEST(CatchBrowserDamagedFile, AFileThatCannotBeReadIsSaidOnceAndTheButtonsSayNothingInternal) {
+    Session s;
+    Driver drv;
+    std::filesystem::remove(s.files.catchFile());
+    Browser b(drv);
+    TFishdataF& w = b.w;
+    const QStringList errors = drv.takeErrors();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("釣果記録のデータベース SORVENDA.FDB")) << errors[0].toStdString();
+    EXPECT_EQ(w.Edit_No->text(), "0");
+    for (auto* button : navigation(w)) drv.click(button);
+    for (auto* picture : {w.Image_Shio, w.Image_Map, w.Image_A}) drv.dblClick(picture);
+    drv.click(w.Btn_Kadai);
+    EXPECT_TRUE(drv.takeMessages().isEmpty());
+    // A correction typed into the empty display fails with the window's own words.
+    retype(drv, w.Edit_Tenki, "晴れ");
+    drv.click(w.Btn_Teisei);
+    const QStringList said = drv.takeMessages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith("更新に失敗しました")) << said[0].toStdString();
 }

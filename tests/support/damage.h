@@ -4,10 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace tolvane::db {
+class Query;
+}
+
 namespace tolvane::test {
+
+// Stores `count` rows through `insert`, whose parameters are :parNO (1 ...
+// count) and :parA ... :parD (20 characters each that do not compress), so
+// that the rows fill several data pages; `more` sets any others of row n.
+// On a connection of its own, gone when it returns.
+void fillRows(const std::string& file, const std::string& insert, int count,
+              const std::function<void(db::Query&, int)>& more = {});
 
 // The relation id of `table` (RDB$RELATIONS), read through a short attach.
 int relationIdOf(const std::string& file, const std::string& table);
