@@ -10,6 +10,7 @@
 #include "photo/Map_F.h"
 #include "photo/Map_Shio_F.h"
 #include "imaging/codec.h"
+#include "support/damage.h"
 #include "ui/testing/driver.h"
 
 using namespace tolvane;
@@ -627,4 +628,46 @@ TEST(MemoViewerCorrection, ACharacterShiftJisCannotHoldIsNamedWithItsBox) {
     EXPECT_EQ(stored.at("FISH2").text, "ホッケ");
     EXPECT_EQ(stored.at("BASYO").text, "釜山");
     EXPECT_EQ(stored.at("F_MEMO").text, "one");
+}
+
+TEST(MemoViewerDamagedFile, TheMemosBeforeADamagedPageAreShownAndTheRestIsSaidOnce) {
+    const QString file = "備忘録のデータベース KELDMARK.FDB";
+    for (const int page : {2, 0}) {   // a page in the middle; the first, which fails the whole statement
+        Session s;
+        Driver drv;
+        test::fillRows(s.files.memoFile(),
+                       "insert into FISH_MEMO (CODE, FISH1, FISH2, FISH3, BUNRUI, TURI, BASYO)"
+                       " values (:parNO, 'アジ', :parA, :parB, 'g', :parC, :parD)",
+                       300);
+        test::zeroDataPage(s.files.memoFile(), "FISH_MEMO", page);
+        Viewer v(drv);
+        TShowF& w = v.w;
+        const QStringList said = drv.takeMessages();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(file + (page == 0 ? " を読めません：ファイルが壊れています\n"
+                                                         : " が壊れていて、途中から先を読めません"
+                                                           "（読めたところまでを表示します）\n")))
+            << said[0].toStdString();
+        const int read = w.ComboBox_X->itemCount();
+        if (page == 0) {
+            EXPECT_EQ(read, 0);
+        } else {
+            EXPECT_GT(read, 20);
+            EXPECT_LT(read, 300);
+            EXPECT_EQ(w.Label_CODE->caption(), "1");
+            w.ComboBox_X->setItemIndex(4);
+            emit w.ComboBox_X->activated(4);
+            EXPECT_EQ(w.Edit_Janru->text(), "g");
+            drv.click(w.Btn_sel_1);
+        }
+        for (auto* b : {w.Btn_Last, w.Btn_M10, w.Btn_P1}) drv.click(b);
+        EXPECT_EQ(w.Label_CODE->caption().toInt(), page == 0 ? 0 : read - 9);
+        drv.expectModal<TMenteF>([&](TMenteF& m) {
+            drv.takeMessages();   // the maintenance window's own reading
+            drv.click(m.Btn_Return);
+        });
+        drv.click(w.Btn_Mente);
+        drv.click(w.Image_M);
+        EXPECT_TRUE(drv.takeMessages().isEmpty());
+    }
 }
