@@ -138,8 +138,7 @@ TEST(AddressList, ADamagedBookListsTheEntriesBeforeTheDamageAndSaysItOnce) {
     drv.show(f);
     const QStringList said = drv.takeMessages();
     ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith("釣果記録のデータベース SORVENDA.FDB が壊れていて、途中から先を読めません"
-                                   "（読めたところまでを表示します）\n"))
+    EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()))
         << said[0].toStdString();
     const int read = f.ListBox1->itemCount();
     EXPECT_GT(read, 20);

@@ -726,7 +726,6 @@ TEST(CatchBrowserMainWindow, DataDisplayOpensTheBrowserAndDataInputTheEntryWindo
 // --- a damaged file -----------------------------------------------------------------------------------
 
 TEST(CatchBrowserDamagedFile, TheRecordsBeforeADamagedPageAreBrowsedAndTheRestIsSaidOnce) {
-    const QString file = "釣果記録のデータベース SORVENDA.FDB";
     for (const int page : {2, 0}) {   // a page in the middle; the first, which fails the whole statement
         Session s;
         Driver drv;
@@ -739,9 +738,7 @@ TEST(CatchBrowserDamagedFile, TheRecordsBeforeADamagedPageAreBrowsedAndTheRestIs
         TFishdataF& w = b.w;
         const QStringList said = drv.takeMessages();
         ASSERT_EQ(said.size(), 1);
-        EXPECT_TRUE(said[0].startsWith(file + (page == 0 ? " を読めません：ファイルが壊れています\n"
-                                                         : " が壊れていて、途中から先を読めません"
-                                                           "（読めたところまでを表示します）\n")))
+        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", page).c_str()))
             << said[0].toStdString();
         const int last = w.Edit_No->text().toInt();
         if (page == 0) {

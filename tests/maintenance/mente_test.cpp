@@ -183,10 +183,9 @@ TEST(MaintenanceShow, ListsOfDamagedFilesHoldTheRowsReadAndSayItOnceAFile) {
     openMente(drv, run, [&](TMenteF& m) {
         const QStringList said = drv.takeMessages();
         ASSERT_EQ(said.size(), 2);
-        EXPECT_TRUE(said[0].startsWith("釣果記録のデータベース SORVENDA.FDB が壊れていて、途中から先を読めません"
-                                       "（読めたところまでを表示します）\n"))
+        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()))
             << said[0].toStdString();
-        EXPECT_TRUE(said[1].startsWith("備忘録のデータベース KELDMARK.FDB を読めません：ファイルが壊れています\n"))
+        EXPECT_TRUE(said[1].startsWith(test::damagedTableLine("備忘録のデータベース KELDMARK.FDB", 0).c_str()))
             << said[1].toStdString();
         const int read = m.DBGrid_Data->rowCount();
         EXPECT_GT(read, 20);

@@ -631,7 +631,6 @@ TEST(MemoViewerCorrection, ACharacterShiftJisCannotHoldIsNamedWithItsBox) {
 }
 
 TEST(MemoViewerDamagedFile, TheMemosBeforeADamagedPageAreShownAndTheRestIsSaidOnce) {
-    const QString file = "備忘録のデータベース KELDMARK.FDB";
     for (const int page : {2, 0}) {   // a page in the middle; the first, which fails the whole statement
         Session s;
         Driver drv;
@@ -644,9 +643,7 @@ TEST(MemoViewerDamagedFile, TheMemosBeforeADamagedPageAreShownAndTheRestIsSaidOn
         TShowF& w = v.w;
         const QStringList said = drv.takeMessages();
         ASSERT_EQ(said.size(), 1);
-        EXPECT_TRUE(said[0].startsWith(file + (page == 0 ? " を読めません：ファイルが壊れています\n"
-                                                         : " が壊れていて、途中から先を読めません"
-                                                           "（読めたところまでを表示します）\n")))
+        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("備忘録のデータベース KELDMARK.FDB", page).c_str()))
             << said[0].toStdString();
         const int read = w.ComboBox_X->itemCount();
         if (page == 0) {

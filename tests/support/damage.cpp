@@ -56,6 +56,11 @@ private:
 
 }  // namespace
 
+std::string damagedTableLine(const std::string& file, int nth) {
+    return file + (nth == 0 ? " を読めません：ファイルが壊れています\n"
+                            : " が壊れていて、途中から先を読めません（読めたところまでを表示します）\n");
+}
+
 void fillRows(const std::string& file, const std::string& insert, int count,
               const std::function<void(db::Query&, int)>& more) {
     db::Connection c;

@@ -33,6 +33,12 @@ void zeroPage(const std::string& file, std::uint32_t page);
 // Zeros the nth data page (0 = first) of `table`; returns its page number.
 std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth = 0);
 
+// The line the program puts above the engine's text when a table of `file`
+// (as the program names it: "釣果記録のデータベース SORVENDA.FDB") is read
+// after zeroDataPage(..., nth): the first data page fails the whole
+// statement, a later one ends the rows partway. With its line end.
+std::string damagedTableLine(const std::string& file, int nth);
+
 // Writes a page of one multi-page blob over a page of another, of another
 // sequence, as a page written to the wrong place: the engine then cannot
 // find that blob's page. Needs two blobs of at least three pages. Returns

@@ -192,8 +192,7 @@ TEST(TotalsPerYear, ADamagedTableIsSaidOnceAWindowAndTheWindowsStayUsable) {
                    " values (:parNO, '2020/05/01', 'アジ', 2, :parA, :parB, :parC, :parD)",
                    300);
     test::zeroDataPage(s.files.catchFile(), "FISH_DATA", 2);
-    const QString line = "釣果記録のデータベース SORVENDA.FDB が壊れていて、途中から先を読めません"
-                         "（読めたところまでを表示します）\n";
+    const QString line = test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str();
     Driver drv;
     auto said = [&drv, &line] {
         const QStringList m = drv.takeMessages();
