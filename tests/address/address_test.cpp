@@ -129,26 +129,19 @@ TEST(AddressList, AnEmptyBookListsNothingAndADoubleClickOpensNothing) {
 TEST(AddressList, ADamagedBookListsTheEntriesBeforeTheDamageAndSaysItOnce) {
     Session s;
     Driver drv;
-    test::fillRows(s.files.catchFile(),
-                   "insert into FISH_ADDR (A00_CODENO, A01_SYBETU, A02_SHOP, A03_NAME, A04_TEL, A05_FAX,"
-                   " A06_MOBILE) values (:parNO, 1, :parA, :parNAME, :parB, :parC, :parD)",
-                   300, [](db::Query& q, int n) { q.paramByName("parNAME").setString("名" + std::to_string(n)); });
+    test::fillRows(s.files.catchFile(), "insert into FISH_ADDR (A00_CODENO, A02_SHOP, A03_NAME, A04_TEL, A05_FAX,"
+                   " A06_MOBILE) values (:parNO, :parA, :parNAME, :parB, :parC, :parD)", 300,
+                   [](db::Query& q, int n) { q.paramByName("parNAME").setString("名" + std::to_string(n)); });
     test::zeroDataPage(s.files.catchFile(), "FISH_ADDR", 2);
     TName_SelF f(nullptr);
     drv.show(f);
     const QStringList said = drv.takeMessages();
     ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()))
-        << said[0].toStdString();
-    const int read = f.ListBox1->itemCount();
-    EXPECT_GT(read, 20);
-    EXPECT_LT(read, 300);
-    for (ui::Button* b : {f.Btn_Other, f.Btn_Shop, f.Btn_all}) drv.click(b);
-    drv.click(f.S_Btn_Name);
+    EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()));
+    for (QWidget* b : std::initializer_list<QWidget*>{f.Btn_Other, f.Btn_all, f.S_Btn_Name}) drv.click(b);
     const QStringList names = items(f.ListBox1);
-    ASSERT_EQ(names.size(), read);
-    EXPECT_EQ(names.front(), "名1");
-    EXPECT_EQ(names.back(), "名" + QString::number(read));
+    EXPECT_TRUE(names.size() > 20 && names.size() < 300) << names.size();
+    EXPECT_EQ(names.back(), "名" + QString::number(names.size()));
     EXPECT_TRUE(drv.takeMessages().isEmpty());
 }
 

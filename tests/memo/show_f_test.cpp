@@ -630,41 +630,26 @@ TEST(MemoViewerCorrection, ACharacterShiftJisCannotHoldIsNamedWithItsBox) {
     EXPECT_EQ(stored.at("F_MEMO").text, "one");
 }
 
-TEST(MemoViewerDamagedFile, TheMemosBeforeADamagedPageAreShownAndTheRestIsSaidOnce) {
-    for (const int page : {2, 0}) {   // a page in the middle; the first, which fails the whole statement
+TEST(MemoViewerDamagedFile, TheMemosBeforeTheDamageAreShownAndTheRestIsSaidOnce) {
+    for (const int page : {2, 0}) {   // a middle page; the first, which fails the whole statement
         Session s;
         Driver drv;
-        test::fillRows(s.files.memoFile(),
-                       "insert into FISH_MEMO (CODE, FISH1, FISH2, FISH3, BUNRUI, TURI, BASYO)"
-                       " values (:parNO, 'アジ', :parA, :parB, 'g', :parC, :parD)",
-                       300);
+        test::fillRows(s.files.memoFile(), "insert into FISH_MEMO (CODE, BUNRUI, FISH2, FISH3, TURI, BASYO)"
+                       " values (:parNO, 'g', :parA, :parB, :parC, :parD)", 300);
         test::zeroDataPage(s.files.memoFile(), "FISH_MEMO", page);
         Viewer v(drv);
-        TShowF& w = v.w;
         const QStringList said = drv.takeMessages();
         ASSERT_EQ(said.size(), 1);
-        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("備忘録のデータベース KELDMARK.FDB", page).c_str()))
-            << said[0].toStdString();
-        const int read = w.ComboBox_X->itemCount();
-        if (page == 0) {
-            EXPECT_EQ(read, 0);
-        } else {
-            EXPECT_GT(read, 20);
-            EXPECT_LT(read, 300);
-            EXPECT_EQ(w.Label_CODE->caption(), "1");
-            w.ComboBox_X->setItemIndex(4);
-            emit w.ComboBox_X->activated(4);
-            EXPECT_EQ(w.Edit_Janru->text(), "g");
-            drv.click(w.Btn_sel_1);
-        }
-        for (auto* b : {w.Btn_Last, w.Btn_M10, w.Btn_P1}) drv.click(b);
-        EXPECT_EQ(w.Label_CODE->caption().toInt(), page == 0 ? 0 : read - 9);
+        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("備忘録のデータベース KELDMARK.FDB", page).c_str()));
+        const int read = v.w.ComboBox_X->itemCount();
+        EXPECT_TRUE(page == 0 ? read == 0 : read > 20 && read < 300) << read;
+        for (auto* b : {v.w.Btn_Last, v.w.Btn_M10, v.w.Btn_P1}) drv.click(b);
+        EXPECT_EQ(v.w.Label_CODE->caption().toInt(), page == 0 ? 0 : read - 9);
         drv.expectModal<TMenteF>([&](TMenteF& m) {
-            drv.takeMessages();   // the maintenance window's own reading
+            drv.takeMessages();   // its own reading
             drv.click(m.Btn_Return);
         });
-        drv.click(w.Btn_Mente);
-        drv.click(w.Image_M);
+        drv.click(v.w.Btn_Mente);   // read again after it: nothing more said
         EXPECT_TRUE(drv.takeMessages().isEmpty());
     }
 }

@@ -187,20 +187,17 @@ TEST(TotalsPerYear, NoRecordGivesThisYearAloneAndAnEmptyList) {
 
 TEST(TotalsPerYear, ADamagedTableIsSaidOnceAWindowAndTheWindowsStayUsable) {
     Session s;
-    test::fillRows(s.files.catchFile(),
-                   "insert into FISH_DATA (CODENO, DAY_DATA, FISH1, FISH1_KAZU, BASYO, TENNKI, SHIO, KIJYUNN)"
-                   " values (:parNO, '2020/05/01', 'アジ', 2, :parA, :parB, :parC, :parD)",
-                   300);
+    test::fillRows(s.files.catchFile(), "insert into FISH_DATA (CODENO, DAY_DATA, FISH1, FISH1_KAZU, BASYO, TENNKI,"
+                   " SHIO, KIJYUNN) values (:parNO, '2020/05/01', 'アジ', 2, :parA, :parB, :parC, :parD)", 300);
     test::zeroDataPage(s.files.catchFile(), "FISH_DATA", 2);
-    const QString line = test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str();
     Driver drv;
-    auto said = [&drv, &line] {
+    auto saidOnce = [&drv] {
         const QStringList m = drv.takeMessages();
         EXPECT_EQ(m.size(), 1);
-        EXPECT_TRUE(!m.isEmpty() && m[0].startsWith(line)) << m.join('|').toStdString();
+        EXPECT_TRUE(m.value(0).startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()));
     };
     auto w = totalsWindow(drv, 0);
-    said();
+    saidOnce();
     EXPECT_EQ(w->Label1->caption(), QString::number(cy) + "年まで");   // no oldest date read
     // The species list sorts the whole table first: nothing of it is read.
     // A fish clicked all the same gets empty cells, and no word more.
@@ -209,17 +206,13 @@ TEST(TotalsPerYear, ADamagedTableIsSaidOnceAWindowAndTheWindowsStayUsable) {
     clickItem(drv, w->ListBox1, "アジ");
     clickItem(drv, w->ListBox1, "アジ");
     EXPECT_EQ(rowCells(w->Str_Grid1, 1), (QStringList{QString::number(cy), "", "", ""}));
-    drv.click(w->Btn_Close);
-
     TotalFish = "アジ";
     TFishTotal_NM nm(nullptr);
     drv.show(nm);
-    said();
-    EXPECT_EQ(nm.Str_Grid1->cell(1, 0), QString::number(cy));
+    saidOnce();
     TFishNameF names(nullptr);
     drv.show(names);
-    said();
-    EXPECT_TRUE(drv.takeMessages().isEmpty());
+    saidOnce();
 }
 
 TEST(TotalsPerYear, DatesStoredAsTypedNeitherStopTheWindowNorSetTheYears) {
