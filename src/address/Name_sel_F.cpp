@@ -94,15 +94,14 @@ void TName_SelF::AddrRead(int kind) {
     IBSQL.close();
     IBSQL.sqlClear();
     IBSQL.sqlAdd(" select count(*) from FISH_ADDR " + where);
-    IBSQL.open();
-    AddrCount = IBSQL.fields(0).asInteger();
+    AddrCount = reads_.open(IBSQL) ? IBSQL.fields(0).asInteger() : 0;
 
     // Filled from the rows themselves, however many the count said.
     for (QStringList& row : AddrList) row.clear();
     IBSQL.close();
     IBSQL.sqlClear();
     IBSQL.sqlAdd(" select * from FISH_ADDR " + where + " order by A00_CODENO ");
-    IBSQL.open();
+    reads_.open(IBSQL);   // of a damaged table, the entries before the damage
     for (IBSQL.first(); !IBSQL.eof(); IBSQL.next()) {
         AddrList[0] << QString::number(IBSQL.fieldByName("A00_CODENO").asInteger());
         AddrList[1] << QString::fromStdString(IBSQL.fieldByName("A02_SHOP").asString());

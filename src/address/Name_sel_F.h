@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "core/reads.h"
 #include "db/fb.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -47,6 +48,7 @@ private:
     void AddrRead(int kind);
     void ListSet();
     bool dblClickOnItem_ = false;
+    DamagedReads reads_{this};
 };
 
 extern TName_SelF* Name_SelF;

@@ -292,7 +292,9 @@ void TFishdataF::FormShow() {
     ClearForm();
     Label_Hit->setCaption(QString());
     Label_HitN->setCaption(QString());
-    OpenAll();
+    // A table that cannot be read at all is said in a box; the window then
+    // shows no record, as for an empty table.
+    guarded(this, [this] { OpenAll(); });
     ShowRecord();
 }
 
@@ -300,7 +302,7 @@ void TFishdataF::OpenAll() {
     IBSQL_2.close();
     IBSQL_2.sqlClear();
     IBSQL_2.sqlAdd("select * from FISH_DATA order by CODENO");
-    IBSQL_2.open();
+    reads_.open(IBSQL_2);   // of a damaged table, the records before the damage
     IBSQL_2.last();
 }
 
@@ -334,6 +336,13 @@ void TFishdataF::ClearForm() {
 void TFishdataF::ShowRecord() {
     ClearForm();
     Query& q = IBSQL_2;
+    if (!q.active()) {   // no set could be read: nothing to show, as for an empty one
+        Edit_No->setText(QStringLiteral("0"));
+        ShioPicFlag = MapPicFlag = 0;
+        Shape_1->setBounds(0, 0, 0, 0);
+        Shape_2->setBounds(0, 0, 0, 0);
+        return;
+    }
     Edit_No->setText(QString::number(q.fieldByName("CODENO").asInteger()));
     const std::pair<Edit*, const char*> texts[] = {
         {Edit_Day, "DAY_DATA"},   {Edit_Place, "BASYO"},   {Edit_Tenki, "TENNKI"},
@@ -417,8 +426,9 @@ void TFishdataF::EnableNavigation() {
 }
 
 void TFishdataF::RefreshRecord(Bookmark& mark) {
-    IBSQL_2.close();
-    IBSQL_2.open();   // same statement and parameters: a search stays a search
+    // Same statement and parameters: a search stays a search. A set that
+    // could not be read at all is read again only by 全件表示 or a search.
+    if (IBSQL_2.active()) reads_.open(IBSQL_2);
     if (mark.valid()) IBSQL_2.gotoBookmark(mark);
     else IBSQL_2.last();
     IBSQL_2.freeBookmark(mark);
@@ -488,7 +498,7 @@ void TFishdataF::Btn_PhotoClick() {
 }
 
 void TFishdataF::Image_ShioDblClick() {
-    if (IBSQL_2.fieldByName("SHIO_ZU").isNull()) return;
+    if (!IBSQL_2.active() || IBSQL_2.fieldByName("SHIO_ZU").isNull()) return;
     if (ShioMode == 1) {
         openModal(ShioOnlyF, this);
     } else {
@@ -497,14 +507,14 @@ void TFishdataF::Image_ShioDblClick() {
 }
 
 void TFishdataF::Image_MapDblClick() {
-    if (IBSQL_2.fieldByName("CHIZU").isNull()) return;
+    if (!IBSQL_2.active() || IBSQL_2.fieldByName("CHIZU").isNull()) return;
     openModal(MapF, this);
 }
 
 void TFishdataF::Image_Photo_DblClick() {
     bool any = false;
     for (const char* column : {"PHOTO1", "PHOTO2", "PHOTO3", "PHOTO4"})
-        if (!IBSQL_2.fieldByName(column).isNull()) {
+        if (IBSQL_2.active() && !IBSQL_2.fieldByName(column).isNull()) {
             any = true;
             break;
         }
@@ -545,13 +555,7 @@ void TFishdataF::Btn_worksheetClick() {
     ShowRecord();   // the row handed back, or the one the grid left the cursor on
 }
 
-void TFishdataF::Btn_All_ShowClick() {
-    ClearForm();
-    Label_Hit->setCaption(QString());
-    Label_HitN->setCaption(QString());
-    OpenAll();
-    ShowRecord();
-}
+void TFishdataF::Btn_All_ShowClick() { FormShow(); }   // the same steps
 
 // --- search -----------------------------------------------------------------------------------
 
@@ -590,15 +594,17 @@ void TFishdataF::Btn_KensakuClick() {
     IBSQL_N.sqlClear();
     IBSQL_N.sqlAdd(" select count(CODENO) from FISH_DATA where " + where + " ");
     setParams(IBSQL_N);
-    IBSQL_N.open();
+    const bool counted = reads_.open(IBSQL_N);
     Label_Hit->setCaption(QStringLiteral("ヒット数"));
-    Label_HitN->setCaption(QString::number(IBSQL_N.fields(0).asInteger()) + QStringLiteral(" 件"));
+    if (counted) Label_HitN->setCaption(QString::number(IBSQL_N.fields(0).asInteger()) + QStringLiteral(" 件"));
 
     IBSQL_2.close();
     IBSQL_2.sqlClear();
     IBSQL_2.sqlAdd(" select * from FISH_DATA where " + where + " order by CODENO ");
     setParams(IBSQL_2);
-    IBSQL_2.open();
+    reads_.open(IBSQL_2);
+    // A damaged table: the hits among the records read.
+    if (!counted) Label_HitN->setCaption(QString::number(IBSQL_2.recordCount()) + QStringLiteral(" 件"));
     IBSQL_2.last();
     ShowRecord();
 }

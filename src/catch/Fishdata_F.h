@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/reads.h"
 #include "db/fb.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -140,6 +141,8 @@ private:
     // and shows the record.
     void RefreshRecord(tolvane::db::Bookmark& mark);
     void StartCorrection();
+
+    DamagedReads reads_{this};
 };
 
 extern TFishdataF* FishdataF;

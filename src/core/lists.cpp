@@ -1,5 +1,7 @@
 #include "core/lists.h"
 
+#include "core/reads.h"
+
 using tolvane::db::Query;
 
 std::string fishNameListSql(std::string_view table) {
@@ -22,18 +24,19 @@ QStringList firstColumnEntries(Query& q, const QString& emptyEntry) {
 
 namespace {
 
-void openSpeciesList(Query& q, std::string_view table) {
+void openSpeciesList(Query& q, std::string_view table, DamagedReads* reads = nullptr) {
     q.close();
     q.sqlClear();
     q.sqlAdd(fishNameListSql(table));
-    q.open();
+    if (reads) reads->open(q);
+    else q.open();
     q.first();
 }
 
 }  // namespace
 
-QStringList FishNameList(Query& q, std::string_view table) {
-    openSpeciesList(q, table);
+QStringList FishNameList(Query& q, std::string_view table, DamagedReads& reads) {
+    openSpeciesList(q, table, &reads);
     QStringList entries;
     for (; !q.eof(); q.next()) entries << QString::fromStdString(q.fields(0).asString());
     return entries;

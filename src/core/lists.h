@@ -10,6 +10,8 @@
 
 #include "db/fb.h"
 
+class DamagedReads;
+
 // The entry shown for an empty species list by the windows that show one
 // (a blank, five hyphens, a blank); left in a box it is stored as text.
 inline const QString kEmptyListPlaceholder = QStringLiteral(" ----- ");
@@ -18,8 +20,9 @@ inline const QString kEmptyListPlaceholder = QStringLiteral(" ----- ");
 std::string fishNameListSql(std::string_view table);
 
 // Runs the species list on `q` (closed and reused like every query) and
-// returns one entry per row, in the server's order, NULL as empty text.
-QStringList FishNameList(tolvane::db::Query& q, std::string_view table);
+// returns one entry per row, in the server's order, NULL as empty text; of a
+// damaged table, the entries that could be read (told through `reads`).
+QStringList FishNameList(tolvane::db::Query& q, std::string_view table, DamagedReads& reads);
 // The same, but a list that counts as empty (no row, or nothing but NULL)
 // gives the single entry `emptyEntry`.
 QStringList FishNameList(tolvane::db::Query& q, std::string_view table, const QString& emptyEntry);

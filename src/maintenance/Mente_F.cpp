@@ -30,11 +30,13 @@ const char* const kCatchListSql =
     "select CODENO, DAY_DATA, FUNE, BASYO, FISH1, FISH1_MAX, FISH1_MIN, FISH1_KAZU, FISH2, FISH2_MAX,"
     " FISH2_MIN, FISH2_KAZU, FISH3, FISH3_MAX, FISH3_MIN, FISH3_KAZU from FISH_DATA order by CODENO";
 
-void reopen(Query& q, const char* sql) {
+// With `reads`, a list of a damaged table shows what could be read.
+void reopen(Query& q, const char* sql, DamagedReads* reads = nullptr) {
     q.close();
     q.sqlClear();
     q.sqlAdd(sql);
-    q.open();
+    if (reads) reads->open(q);
+    else q.open();
 }
 
 void rollbackQuietly(tolvane::db::Transaction& tr) {
@@ -204,11 +206,12 @@ void TMenteF::FormShow() {
     Edit_Data_del->clear();
 
     // 3. Not guarded: a missing table or file ends the show in the error box.
-    reopen(IBSQL_Data, kCatchListSql);
+    // A damaged table shows its rows before the damage.
+    reopen(IBSQL_Data, kCatchListSql, &reads_);
     IBSQL_Data.last();
-    reopen(IBSQL_OUT, "select * from FISH_MEMO");
+    reopen(IBSQL_OUT, "select * from FISH_MEMO", &reads_);
     IBSQL_OUT.last();
-    reopen(IBSQL_J, "select *  from SYURUI");
+    reopen(IBSQL_J, "select *  from SYURUI", &reads_);
 
     // 4. The boat or point column, found by its field.
     const auto& cols = DBGrid_Data->columns();

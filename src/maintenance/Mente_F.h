@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/DM_1.h"
+#include "core/reads.h"
 #include "db/fb.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -90,6 +91,8 @@ private:
         bool number;   // :parCODE from the box read as a number, else :parSYURUI as typed
     };
     void runWrite(const Write& w);
+
+    DamagedReads reads_{this};
 };
 
 extern TMenteF* MenteF;

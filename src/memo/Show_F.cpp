@@ -198,7 +198,7 @@ void TShowF::openCursor(const QString& sql, std::optional<int> code) {
     q.sqlClear();
     q.sqlAdd(sql.toStdString());
     if (code) q.paramByName("parCODE").setInteger(*code);
-    q.open();
+    reads_.open(q);   // of a damaged table, the memos before the damage
     q.first();
 }
 
@@ -207,9 +207,9 @@ void TShowF::LoadAll() {
     q.close();
     q.sqlClear();
     q.sqlAdd(" select count(*) from FISH_MEMO");
-    q.open();
+    const bool counted = reads_.open(q);
     MemoCodes.clear();
-    MemoCodes.reserve(static_cast<size_t>(std::max(0, q.fields(0).asInteger())));
+    if (counted) MemoCodes.reserve(static_cast<size_t>(std::max(0, q.fields(0).asInteger())));
 
     ComboBox_X->clearItems();
     openCursor(QString::fromLatin1(kAllMemos), std::nullopt);
@@ -374,9 +374,11 @@ void TShowF::Btn_sel_1Click() {
 
 bool TShowF::reopenAt(tolvane::db::Bookmark& mark) {
     tolvane::db::Query& q = IBSQL_OutPut;
-    q.close();
-    q.open();
-    const bool found = q.gotoBookmark(mark);
+    bool found = false;
+    if (q.active()) {
+        reads_.open(q);
+        found = q.gotoBookmark(mark);
+    }
     q.freeBookmark(mark);
     return found;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/reads.h"
 #include "db/fb.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -103,6 +104,8 @@ private:
     void setNavigationEnabled(bool on);
     // Reopens the cursor with its statement and parameters and goes back to
     // `mark`, which is freed; false when that memo is no longer in the set.
+    // A set that could not be read at all is read again only by Show all,
+    // a search or a pick.
     bool reopenAt(tolvane::db::Bookmark& mark);
     // Runs `child` (a child window) between a bookmark and the refresh; then
     // `show`, or the whole memo when the one shown has left the set.
@@ -117,6 +120,7 @@ private:
 
     QString cursorSql_;            // the cursor's statement
     std::optional<int> pickedCode_;   // :parCODE of a direct pick
+    DamagedReads reads_{this};
 };
 
 extern TShowF* ShowF;

@@ -35,7 +35,7 @@ TFishNameF::~TFishNameF() {
 
 void TFishNameF::FormCreate() {
     ListBox1->clearItems();
-    for (const QString& name : FishNameList(IBSQL_Fish, "FISH_DATA")) ListBox1->addItem(name);
+    for (const QString& name : FishNameList(IBSQL_Fish, "FISH_DATA", reads_)) ListBox1->addItem(name);
 }
 
 void TFishNameF::ListBox1Click() {

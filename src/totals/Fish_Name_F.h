@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/DM_1.h"
+#include "core/reads.h"
 #include "db/fb.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -25,6 +26,7 @@ public:
 
 private:
     bool picked_ = false;
+    DamagedReads reads_{this};
 };
 
 extern TFishNameF* FishNameF;

@@ -48,12 +48,15 @@ TFishTotal::~TFishTotal() = default;
 void TFishTotal::FormCreate() {
     // No placeholder here: a NULL name is an empty entry.
     ListBox1->clearItems();
-    for (const QString& name : FishNameList(IBSQL_Fish, "FISH_DATA")) ListBox1->addItem(name);
+    for (const QString& name : FishNameList(IBSQL_Fish, "FISH_DATA", reads_)) ListBox1->addItem(name);
 
     // The oldest date's year, whatever its separators; an empty or damaged
-    // oldest date gives the oldest of the stored form, none the current year.
+    // oldest date gives the oldest of the stored form, none (or a table
+    // that cannot be read to its end) the current year.
     lastYear_ = QDate::currentDate().year();
-    firstYear_ = totals::dateYear(IBSQL_Nenn, "min").value_or(lastYear_);
+    std::optional<int> oldest;
+    reads_.run([&] { oldest = totals::dateYear(IBSQL_Nenn, "min"); });
+    firstYear_ = oldest.value_or(lastYear_);
     years_ = lastYear_ - firstYear_ + 1;
 
     Label1->setCaption(QString::number(firstYear_) + QStringLiteral("年まで"));
@@ -86,8 +89,13 @@ void TFishTotal::ListBox1Click() {
     const int i = ListBox1->itemIndex();
     if (i < 0) return;
     const QString f = ListBox1->itemText(i);
-    if (TotalMode != 0) ShowTuki(f);
-    else ShowNenn(f);
+    // A table that cannot be read to its end gives no figures: empty cells.
+    const bool shown = reads_.run([&] {
+        if (TotalMode != 0) ShowTuki(f);
+        else ShowNenn(f);
+    });
+    if (!shown)
+        for (int r = 1; r < Str_Grid1->rowCount(); ++r) showFigures(r, 0, 0);
 }
 
 std::int64_t TFishTotal::SumNenn(const QString& f, int y) {

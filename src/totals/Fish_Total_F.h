@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/DM_1.h"
+#include "core/reads.h"
 #include "db/fb.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -58,6 +59,7 @@ private:
     int lastYear_ = 0;
     int years_ = 0;
     int nennRows_ = 0;
+    DamagedReads reads_{this};
 };
 
 extern TFishTotal* FishTotal;

@@ -46,12 +46,15 @@ TFishTotal_NM::~TFishTotal_NM() = default;
 
 void TFishTotal_NM::FormCreate() {
     // The newest date's year (an empty or damaged one: the newest of the
-    // stored form; none: this year).
-    const int y = totals::dateYear(IBSQL_Nenn, "max").value_or(QDate::currentDate().year());
+    // stored form; none, or a table that cannot be read to its end: this
+    // year).
+    std::optional<int> newest;
+    reads_.run([&] { newest = totals::dateYear(IBSQL_Nenn, "max"); });
+    const int y = newest.value_or(QDate::currentDate().year());
     for (int c = 1; c <= 10; ++c) Str_Grid1->setCell(c, 0, QString::number(y - (c - 1)));
     for (int r = 1; r <= 12; ++r) Str_Grid1->setCell(0, r, QString::number(r));
     Label_FName->setCaption(QStringLiteral("魚種　：　") + TotalFish);
-    ShowNennTuki();
+    reads_.run([this] { ShowNennTuki(); });   // no figures of a damaged table: empty cells
 }
 
 std::int64_t TFishTotal_NM::SumNennTuki(const QString& f, const QString& yearMonth) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/DM_1.h"
+#include "core/reads.h"
 #include "db/fb.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -34,6 +35,9 @@ public:
     std::int64_t SumNennTuki(const QString& f, const QString& yearMonth);
     std::int64_t CountNennTuki(const QString& f, const QString& yearMonth);
     void ShowNennTuki();
+
+private:
+    DamagedReads reads_{this};
 };
 
 extern TFishTotal_NM* FishTotal_NM;

@@ -14,6 +14,7 @@
 #include "app/Main_F.h"
 #include "core/DM_1.h"
 #include "core/handover.h"
+#include "support/damage.h"
 #include "support/test_databases.h"
 #include "support/window_session.h"
 #include "support/test_sql.h"
@@ -123,6 +124,25 @@ TEST(AddressList, AnEmptyBookListsNothingAndADoubleClickOpensNothing) {
     }
     drv.dblClick(f.ListBox1);   // an unexpected window would fail the test
     EXPECT_EQ(AddrCode, -1);
+}
+
+TEST(AddressList, ADamagedBookListsTheEntriesBeforeTheDamageAndSaysItOnce) {
+    Session s;
+    Driver drv;
+    test::fillRows(s.files.catchFile(), "insert into FISH_ADDR (A00_CODENO, A02_SHOP, A03_NAME, A04_TEL, A05_FAX,"
+                   " A06_MOBILE) values (:parNO, :parA, :parNAME, :parB, :parC, :parD)", 300,
+                   [](db::Query& q, int n) { q.paramByName("parNAME").setString("名" + std::to_string(n)); });
+    test::zeroDataPage(s.files.catchFile(), "FISH_ADDR", 2);
+    TName_SelF f(nullptr);
+    drv.show(f);
+    const QStringList said = drv.takeMessages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()));
+    for (QWidget* b : std::initializer_list<QWidget*>{f.Btn_Other, f.Btn_all, f.S_Btn_Name}) drv.click(b);
+    const QStringList names = items(f.ListBox1);
+    EXPECT_TRUE(names.size() > 20 && names.size() < 300) << names.size();
+    EXPECT_EQ(names.back(), "名" + QString::number(names.size()));
+    EXPECT_TRUE(drv.takeMessages().isEmpty());
 }
 
 TEST(AddressList, FiltersByKindInKeyOrderAndTogglesBetweenShopsAndNames) {

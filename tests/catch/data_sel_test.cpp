@@ -5,6 +5,7 @@
 
 #include "catch/Data_Sel_F.h"
 #include "catch_fixture.h"
+#include "core/reads.h"
 #include "ui/testing/driver.h"
 
 using namespace tolvane;
@@ -93,12 +94,13 @@ TEST(PickList, StoredValuesAreOfferedOnceInTheServersOrder) {
 TEST(SpeciesList, EmptyOrAllNullListGivesThePlaceholderWhereOneIsAsked) {
     Session s;
     db::Query q(DM1->IBDB2, DM1->IBTr2);
+    DamagedReads reads(nullptr);
     EXPECT_EQ(FishNameList(q, "FISH_DATA", kEmptyListPlaceholder), QStringList{" ----- "});
-    EXPECT_EQ(FishNameList(q, "FISH_DATA"), QStringList{});
+    EXPECT_EQ(FishNameList(q, "FISH_DATA", reads), QStringList{});
 
     execCatch({"insert into FISH_DATA (CODENO) values (1)"});
     EXPECT_EQ(FishNameList(q, "FISH_DATA", kEmptyListPlaceholder), QStringList{" ----- "});
-    EXPECT_EQ(FishNameList(q, "FISH_DATA"), QStringList{QString()});
+    EXPECT_EQ(FishNameList(q, "FISH_DATA", reads), QStringList{QString()});
 
     execCatch({"insert into FISH_DATA (CODENO, FISH1) values (2, 'メバル')"});
     QStringList names = FishNameList(q, "FISH_DATA", kEmptyListPlaceholder);

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <fstream>
 #include <iterator>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "browser_fixture.h"
@@ -802,4 +803,39 @@ TEST(CatchBrowserDamagedFile, APhotoOnAMisplacedPageIsToldInJapaneseAndNoWriteRe
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(stored(), QStringList{"1||東京湾"});
+}
+
+TEST(CatchBrowserDamagedFile, TheRecordsBeforeTheDamageAreBrowsedAndTheRestIsSaidOnce) {
+    for (const int page : {2, 0}) {   // a middle page; the first, which fails the whole statement
+        Session s;
+        Driver drv;
+        test::fillRows(s.files.catchFile(), "insert into FISH_DATA (CODENO, FISH1, BASYO, TENNKI, FUNE, SHIO)"
+                       " values (:parNO, 'アジ', :parA, :parB, :parC, :parD)", 300);
+        test::zeroDataPage(s.files.catchFile(), "FISH_DATA", page);
+        Browser b(drv);
+        const QStringList said = drv.takeMessages();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", page).c_str()));
+        const int last = b.w.Edit_No->text().toInt();
+        EXPECT_TRUE(page == 0 ? last == 0 : last > 20 && last < 300) << last;
+        drv.click(b.w.Btn_First);
+        drv.click(b.w.Btn_U_10);
+        EXPECT_EQ(b.w.Edit_No->text().toInt(), page == 0 ? 0 : 11);
+        closeChild(drv, "Photo_BigF");
+        drv.click(b.w.Btn_Photo);   // read again after it, and by 全件表示: nothing more said
+        drv.click(b.w.Btn_All_Show);
+        EXPECT_EQ(b.w.Edit_No->text().toInt(), last);
+        EXPECT_TRUE(drv.takeMessages().isEmpty());
+    }
+    // A file that cannot be opened: said once; the buttons then say nothing of their own.
+    Session s;
+    Driver drv;
+    std::filesystem::remove(s.files.catchFile());
+    Browser b(drv);
+    EXPECT_EQ(drv.takeErrors().size(), 1);
+    for (auto* button : navigation(b.w)) drv.click(button);
+    drv.dblClick(b.w.Image_A);
+    retype(drv, b.w.Edit_Tenki, "晴れ");
+    drv.click(b.w.Btn_Teisei);
+    EXPECT_TRUE(drv.takeMessages().value(0).startsWith("更新に失敗しました"));
 }

@@ -25,30 +25,17 @@ std::string bytesOf(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// `count` trips with a note long enough that they fill several data pages,
+// `count` trips with text long enough that they fill several data pages,
 // and with photos of `photoBytes` when not 0; the connection is gone after.
 void fillTrips(const std::string& file, int count, size_t photoBytes = 0) {
-    db::Connection c;
-    c.databaseName = file;
-    db::Transaction tr(c);
-    db::Query q(c, tr);
-    q.sqlAdd("insert into FISH_DATA (CODENO, DAY_DATA, BASYO, FISH1, FISH1_KAZU, TENNKI, FUNE, SHIO,"
-             " KIJYUNN, PHOTO1) values (:parNO, '2024/05/01', :parPLACE, 'アジ', 1, :parA, :parB, :parC,"
-             " :parD, :parPHOTO)");
-    unsigned seed = 7;
-    auto noise = [&seed] {   // text that does not compress
-        std::string t;
-        for (int k = 0; k < 20; ++k) t += static_cast<char>('!' + (seed = seed * 1103515245 + 12345) % 90);
-        return t;
-    };
-    for (int i = 1; i <= count; ++i) {
-        q.paramByName("parNO").setInteger(i);
-        q.paramByName("parPLACE").setString("港" + std::to_string(i));
-        for (const char* p : {"parA", "parB", "parC", "parD"}) q.paramByName(p).setString(noise());
-        if (photoBytes) q.paramByName("parPHOTO").setBlob(std::string(photoBytes, static_cast<char>(i)));
-        q.execQuery();
-    }
-    tr.commitRetaining();
+    test::fillRows(file,
+                   "insert into FISH_DATA (CODENO, DAY_DATA, BASYO, FISH1, FISH1_KAZU, TENNKI, FUNE, SHIO,"
+                   " KIJYUNN, PHOTO1) values (:parNO, '2024/05/01', :parPLACE, 'アジ', 1, :parA, :parB, :parC,"
+                   " :parD, :parPHOTO)",
+                   count, [photoBytes](db::Query& q, int i) {
+                       q.paramByName("parPLACE").setString("港" + std::to_string(i));
+                       if (photoBytes) q.paramByName("parPHOTO").setBlob(std::string(photoBytes, static_cast<char>(i)));
+                   });
 }
 
 struct DamagedCatchFile {

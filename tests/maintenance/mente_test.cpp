@@ -166,6 +166,32 @@ TEST(MaintenanceShow, FirstTaskListsOnTheirLastRowsAndTheBoatOrPointTitle) {
     }
 }
 
+TEST(MaintenanceShow, ListsOfDamagedFilesHoldTheRowsReadAndSayItOnceAFile) {
+    test::TempDatabases files;
+    test::createLessonsTable(files.memoFile());
+    test::fillRows(files.catchFile(), "insert into FISH_DATA (CODENO, BASYO, TENNKI, SHIO, KIJYUNN)"
+                   " values (:parNO, :parA, :parB, :parC, :parD)", 300);
+    test::fillRows(files.memoFile(), "insert into FISH_MEMO (CODE, FISH2, FISH3, TURI, BASYO)"
+                   " values (:parNO, :parA, :parB, :parC, :parD)", 300);
+    test::zeroDataPage(files.catchFile(), "FISH_DATA", 2);   // partway
+    test::zeroDataPage(files.memoFile(), "FISH_MEMO", 0);    // the whole statement
+    Driver drv;
+    ProgramRun run(files, drv);
+    openMente(drv, run, [&](TMenteF& m) {
+        const QStringList said = drv.takeMessages();
+        ASSERT_EQ(said.size(), 2);
+        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()));
+        EXPECT_TRUE(said[1].startsWith(test::damagedTableLine("備忘録のデータベース KELDMARK.FDB", 0).c_str()));
+        const int read = m.DBGrid_Data->rowCount();
+        EXPECT_TRUE(read > 20 && read < 300) << read;
+        EXPECT_EQ(m.IBSQL_Data.fields(0).asInteger(), read);   // on the last row read
+        drv.click(m.Btn_Data_First);
+        EXPECT_EQ(m.IBSQL_Data.fields(0).asInteger(), 1);
+        EXPECT_FALSE(m.Btn_DB_make->visible());
+        drv.click(m.Btn_Return);
+    });
+}
+
 TEST(MaintenanceCatch, DeletesTheOneRecordNamedAndNothingElse) {
     test::TempDatabases files;
     test::createLessonsTable(files.memoFile());

@@ -10,6 +10,7 @@
 #include "photo/Map_F.h"
 #include "photo/Map_Shio_F.h"
 #include "imaging/codec.h"
+#include "support/damage.h"
 #include "ui/testing/driver.h"
 
 using namespace tolvane;
@@ -627,4 +628,28 @@ TEST(MemoViewerCorrection, ACharacterShiftJisCannotHoldIsNamedWithItsBox) {
     EXPECT_EQ(stored.at("FISH2").text, "ホッケ");
     EXPECT_EQ(stored.at("BASYO").text, "釜山");
     EXPECT_EQ(stored.at("F_MEMO").text, "one");
+}
+
+TEST(MemoViewerDamagedFile, TheMemosBeforeTheDamageAreShownAndTheRestIsSaidOnce) {
+    for (const int page : {2, 0}) {   // a middle page; the first, which fails the whole statement
+        Session s;
+        Driver drv;
+        test::fillRows(s.files.memoFile(), "insert into FISH_MEMO (CODE, BUNRUI, FISH2, FISH3, TURI, BASYO)"
+                       " values (:parNO, 'g', :parA, :parB, :parC, :parD)", 300);
+        test::zeroDataPage(s.files.memoFile(), "FISH_MEMO", page);
+        Viewer v(drv);
+        const QStringList said = drv.takeMessages();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(test::damagedTableLine("備忘録のデータベース KELDMARK.FDB", page).c_str()));
+        const int read = v.w.ComboBox_X->itemCount();
+        EXPECT_TRUE(page == 0 ? read == 0 : read > 20 && read < 300) << read;
+        for (auto* b : {v.w.Btn_Last, v.w.Btn_M10, v.w.Btn_P1}) drv.click(b);
+        EXPECT_EQ(v.w.Label_CODE->caption().toInt(), page == 0 ? 0 : read - 9);
+        drv.expectModal<TMenteF>([&](TMenteF& m) {
+            drv.takeMessages();   // its own reading
+            drv.click(m.Btn_Return);
+        });
+        drv.click(v.w.Btn_Mente);   // read again after it: nothing more said
+        EXPECT_TRUE(drv.takeMessages().isEmpty());
+    }
 }

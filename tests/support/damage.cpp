@@ -56,6 +56,33 @@ private:
 
 }  // namespace
 
+std::string damagedTableLine(const std::string& file, int nth) {
+    return file + (nth == 0 ? " を読めません：ファイルが壊れています\n"
+                            : " が壊れていて、途中から先を読めません（読めたところまでを表示します）\n");
+}
+
+void fillRows(const std::string& file, const std::string& insert, int count,
+              const std::function<void(db::Query&, int)>& more) {
+    db::Connection c;
+    c.databaseName = file;
+    db::Transaction tr(c);
+    db::Query q(c, tr);
+    q.sqlAdd(insert);
+    unsigned seed = 7;
+    auto noise = [&seed] {
+        std::string t;
+        for (int k = 0; k < 20; ++k) t += static_cast<char>('!' + (seed = seed * 1103515245 + 12345) % 90);
+        return t;
+    };
+    for (int n = 1; n <= count; ++n) {
+        q.paramByName("parNO").setInteger(n);
+        for (const char* p : {"parA", "parB", "parC", "parD"}) q.paramByName(p).setString(noise());
+        if (more) more(q, n);
+        q.execQuery();
+    }
+    tr.commitRetaining();
+}
+
 int relationIdOf(const std::string& file, const std::string& table) {
     db::Connection c;
     c.databaseName = file;

@@ -4,10 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace tolvane::db {
+class Query;
+}
+
 namespace tolvane::test {
+
+// Stores `count` rows through `insert`, whose parameters are :parNO (1 ...
+// count) and :parA ... :parD (20 characters each that do not compress), so
+// that the rows fill several data pages; `more` sets any others of row n.
+// On a connection of its own, gone when it returns.
+void fillRows(const std::string& file, const std::string& insert, int count,
+              const std::function<void(db::Query&, int)>& more = {});
 
 // The relation id of `table` (RDB$RELATIONS), read through a short attach.
 int relationIdOf(const std::string& file, const std::string& table);
@@ -24,6 +36,12 @@ void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t off
 
 // Zeros the nth data page (0 = first) of `table`; returns its page number.
 std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth = 0);
+
+// The line the program puts above the engine's text when a table of `file`
+// (as the program names it: "釣果記録のデータベース SORVENDA.FDB") is read
+// after zeroDataPage(..., nth): the first data page fails the whole
+// statement, a later one ends the rows partway. With its line end.
+std::string damagedTableLine(const std::string& file, int nth);
 
 // Writes a page of one multi-page blob over a page of another, of another
 // sequence, as a page written to the wrong place: the engine then cannot

@@ -12,6 +12,7 @@
 #include "app/Main_F.h"
 #include "core/DM_1.h"
 #include "core/handover.h"
+#include "support/damage.h"
 #include "support/test_databases.h"
 #include "support/window_session.h"
 #include "support/test_sql.h"
@@ -182,6 +183,36 @@ TEST(TotalsPerYear, NoRecordGivesThisYearAloneAndAnEmptyList) {
     EXPECT_TRUE(drv.takeBoxes().empty());
     EXPECT_EQ(nm.Str_Grid1->cell(1, 0), QString::number(cy));
     EXPECT_EQ(nm.Str_Grid1->cell(10, 0), QString::number(cy - 9));
+}
+
+TEST(TotalsPerYear, ADamagedTableIsSaidOnceAWindowAndTheWindowsStayUsable) {
+    Session s;
+    test::fillRows(s.files.catchFile(), "insert into FISH_DATA (CODENO, DAY_DATA, FISH1, FISH1_KAZU, BASYO, TENNKI,"
+                   " SHIO, KIJYUNN) values (:parNO, '2020/05/01', 'アジ', 2, :parA, :parB, :parC, :parD)", 300);
+    test::zeroDataPage(s.files.catchFile(), "FISH_DATA", 2);
+    Driver drv;
+    auto saidOnce = [&drv] {
+        const QStringList m = drv.takeMessages();
+        EXPECT_EQ(m.size(), 1);
+        EXPECT_TRUE(m.value(0).startsWith(test::damagedTableLine("釣果記録のデータベース SORVENDA.FDB", 2).c_str()));
+    };
+    auto w = totalsWindow(drv, 0);
+    saidOnce();
+    EXPECT_EQ(w->Label1->caption(), QString::number(cy) + "年まで");   // no oldest date read
+    // The species list sorts the whole table first: nothing of it is read.
+    // A fish clicked all the same gets empty cells, and no word more.
+    EXPECT_EQ(w->ListBox1->itemCount(), 0);
+    w->ListBox1->addItem("アジ");
+    clickItem(drv, w->ListBox1, "アジ");
+    clickItem(drv, w->ListBox1, "アジ");
+    EXPECT_EQ(rowCells(w->Str_Grid1, 1), (QStringList{QString::number(cy), "", "", ""}));
+    TotalFish = "アジ";
+    TFishTotal_NM nm(nullptr);
+    drv.show(nm);
+    saidOnce();
+    TFishNameF names(nullptr);
+    drv.show(names);
+    saidOnce();
 }
 
 TEST(TotalsPerYear, DatesStoredAsTypedNeitherStopTheWindowNorSetTheYears) {
