@@ -186,7 +186,7 @@ TEST(MainWindowStart, AMemoFileTheEngineCannotOpenIsNamedWithItsDirectory) {
             {"empty", [](test::TempDatabases& f) { std::ofstream{f.memoFile()}; }, " を開けません：空のファイルです"},
             {"older Firebird", version(11), " を開けません：別の版の Firebird で作られたファイルです（ディスク上の構造 11.0）"},
             {"newer Firebird", version(13), " を開けません：別の版の Firebird で作られたファイルです（ディスク上の構造 13.0）"},
-            {"cut short", memoCopy([](const std::string& m) { test::cutFile(m, 8192); }),
+            {"cut short", memoCopy([](const std::string& m) { std::filesystem::resize_file(m, 8192); }),
              " を開けません：ファイルが壊れています"},
             // The engine attaches only with write access, also for a select.
             {"read-only",

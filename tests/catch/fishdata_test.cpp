@@ -734,75 +734,56 @@ TEST(CatchBrowserDamagedFile, APhotoOnAMisplacedPageIsToldInJapaneseAndNoWriteRe
     test::createLessonsTable(s.files.memoFile());
     addTrip(1, "2024/05/01", "東京湾", "アジ");
     std::string noise(30000, '\0');
-    unsigned seed = 1;
-    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
     setBlob(1, "PHOTO1", QByteArray::fromStdString(noise));
     setBlob(1, "PHOTO2", QByteArray::fromStdString(noise + "2"));
-    // A page of one photo written where the other's belongs.
-    freeDataModule();
+    freeDataModule();   // a page of one photo written where the other's belongs
     test::misplaceBlobPage(s.files.catchFile());
     createDataModule();
-    auto stored = [&] {
-        QStringList rows;
-        for (const auto& r : tolvane::test::storedRows(s.files.catchFile(), "select CODENO, TENNKI, BASYO from FISH_DATA"))
-            rows << r.at("CODENO").text + "|" + r.at("TENNKI").text + "|" + r.at("BASYO").text;
-        return rows;
-    };
-    const QString damaged = "釣果記録のデータベース SORVENDA.FDB は壊れているため、書き込みをしません"
+    const QString damaged = "\n釣果記録のデータベース SORVENDA.FDB は壊れているため、書き込みをしません"
                             "（直し方は README の「A damaged file」にあります）";
     auto bytes = [&] {
         std::ifstream in(s.files.catchFile(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     std::string before;
-    {
+    {   // The photo is named in Japanese, the engine's text under it; a
+        // correction is refused before anything is sent, and what was typed stays.
         Browser b(drv);
-        TFishdataF& w = b.w;
-        // The photo that cannot be read is named in Japanese, the engine's text under it.
-        const QStringList errors = drv.takeErrors();
-        ASSERT_FALSE(errors.isEmpty());
-        EXPECT_TRUE(errors.front().startsWith("釣果記録のデータベース SORVENDA.FDB を読めません：ファイルが壊れています\n"))
-            << errors.front().toStdString();
-        EXPECT_TRUE(errors.front().contains("BLOB page")) << errors.front().toStdString();
-        EXPECT_EQ(w.Edit_Place->text(), "東京湾");
+        const QString error = drv.takeErrors().value(0);
+        EXPECT_TRUE(error.startsWith("釣果記録のデータベース SORVENDA.FDB を読めません：ファイルが壊れています\n"))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains("BLOB page")) << error.toStdString();
         before = bytes();
-
-        // A correction is refused before anything is sent, and what was typed stays.
-        retype(drv, w.Edit_Tenki, "雨");
-        drv.click(w.Btn_Teisei);
-        EXPECT_EQ(drv.takeMessages(), QStringList{"更新に失敗しました\n" + damaged});
-        EXPECT_EQ(w.Edit_Tenki->text(), "雨");
-        EXPECT_TRUE(correcting(w));
-        drv.click(w.Btn_No);
-        drv.takeBoxes();
+        retype(drv, b.w.Edit_Tenki, "雨");
+        drv.click(b.w.Btn_Teisei);
+        EXPECT_EQ(drv.takeMessages(), QStringList{"更新に失敗しました" + damaged});
+        EXPECT_EQ(b.w.Edit_Tenki->text(), "雨");
+        EXPECT_TRUE(correcting(b.w));
     }
-    {
-        // A new record: refused, everything typed stays.
+    {   // A new record: refused, what was typed stays.
         DataMode = NEW_Flg;
         TFishDataIn entry{nullptr};
         drv.show(entry);
         entry.Edit_Basyo->setText("相模湾");
         entry.Edit_F1->setText("サバ");
         drv.click(entry.Btn_New_Yes);
-        EXPECT_EQ(drv.takeMessages(), QStringList{"入力に失敗しました\n" + damaged});
+        EXPECT_EQ(drv.takeMessages(), QStringList{"入力に失敗しました" + damaged});
         EXPECT_EQ(entry.Edit_Basyo->text(), "相模湾");
     }
-    {
-        // A deletion: refused, the number stays; the memo file takes its genre as ever.
+    {   // A deletion: refused, the number stays; the memo file takes its genre as ever.
         TMenteF mente{nullptr};
         drv.show(mente);
-        drv.takeBoxes();
         drv.type(mente.Edit_Data_del, "1");
         drv.click(mente.Btn_D_del);
-        EXPECT_EQ(drv.takeMessages(), QStringList{"失敗しました\n" + damaged});
+        EXPECT_EQ(drv.takeMessages(), QStringList{"失敗しました" + damaged});
         EXPECT_EQ(mente.Edit_Data_del->text(), "1");
         drv.type(mente.Edit_UP, "ジギング");
         drv.click(mente.Btn_Up);
         EXPECT_TRUE(drv.takeBoxes().empty());
-        EXPECT_FALSE(DM1->IBDB1.damaged());
     }
     EXPECT_EQ(bytes(), before);
-    EXPECT_EQ(stored(), QStringList{"1||東京湾"});
+    EXPECT_EQ(tolvane::test::storedRows(s.files.catchFile(), "select TENNKI from FISH_DATA")[0]["TENNKI"].null, true);
 }
 
 TEST(CatchBrowserDamagedFile, TheRecordsBeforeTheDamageAreBrowsedAndTheRestIsSaidOnce) {

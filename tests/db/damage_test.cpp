@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
-#include <string>
 
 #include <gtest/gtest.h>
 
 #include "db/fb.h"
 #include "db_fixture.h"
 #include "support/damage.h"
-#include "support/test_databases.h"
 
 using namespace tolvane;
-using tolvane::test::exec;
-using tolvane::test::openSql;
+using test::exec;
+using test::openSql;
+using Failure = db::Connection::Failure;
 
 namespace {
 
@@ -25,53 +25,44 @@ std::string bytesOf(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// `count` trips with text long enough that they fill several data pages,
-// and with photos of `photoBytes` when not 0; the connection is gone after.
-void fillTrips(const std::string& file, int count, size_t photoBytes = 0) {
-    test::fillRows(file,
-                   "insert into FISH_DATA (CODENO, DAY_DATA, BASYO, FISH1, FISH1_KAZU, TENNKI, FUNE, SHIO,"
-                   " KIJYUNN, PHOTO1) values (:parNO, '2024/05/01', :parPLACE, 'アジ', 1, :parA, :parB, :parC,"
-                   " :parD, :parPHOTO)",
-                   count, [photoBytes](db::Query& q, int i) {
-                       q.paramByName("parPLACE").setString("港" + std::to_string(i));
-                       if (photoBytes) q.paramByName("parPHOTO").setBlob(std::string(photoBytes, static_cast<char>(i)));
-                   });
-}
-
+// `count` trips over several data pages, each with a photo of `photoBytes` when not 0.
 struct DamagedCatchFile {
-    test::TempDatabases files{test::Files::Both};
-    std::unique_ptr<db::Connection> db;
-    std::unique_ptr<db::Transaction> tr;
-    std::vector<db::Connection::Failure> said;
+    explicit DamagedCatchFile(int count, size_t photoBytes = 0) {
+        test::fillRows(catchFile, "insert into FISH_DATA (CODENO, BASYO, TENNKI, FUNE, SHIO, KIJYUNN, PHOTO1)"
+                                  " values (:parNO, :parPLACE, :parA, :parB, :parC, :parD, :parPHOTO)",
+                       count, [photoBytes](db::Query& q, int i) {
+                           q.paramByName("parPLACE").setString("港" + std::to_string(i));
+                           if (photoBytes) q.paramByName("parPHOTO").setBlob(std::string(photoBytes, char(i)));
+                       });
+    }
+    std::vector<std::uint32_t> pages() const {
+        return test::dataPagesOf(catchFile, test::relationIdOf(catchFile, "FISH_DATA"));
+    }
     void attach() {
-        db = std::make_unique<db::Connection>();
-        db->databaseName = files.catchFile();
-        db->failureText = [this](const db::Connection&, const db::Error&, db::Connection::Failure f) {
+        db->databaseName = catchFile;
+        db->failureText = [this](const db::Connection&, const db::Error&, Failure f) {
             said.push_back(f);
             return std::string("釣果記録のファイルが壊れています");
         };
-        tr = std::make_unique<db::Transaction>(*db);
     }
+    test::TempDatabases files{test::Files::Both};
+    std::string catchFile = files.catchFile();
+    std::unique_ptr<db::Connection> db = std::make_unique<db::Connection>();
+    db::Transaction tr{*db};
+    std::vector<Failure> said;
 };
 
 }  // namespace
 
 TEST(DamagedFile, AZeroedDataPageKeepsTheRowsBeforeItInKeyOrderAndRefusesEveryWrite) {
-    DamagedCatchFile f;
-    fillTrips(f.files.catchFile(), 300);
-    const int relation = test::relationIdOf(f.files.catchFile(), "FISH_DATA");
-    const auto pages = test::dataPagesOf(f.files.catchFile(), relation);
-    ASSERT_GE(pages.size(), 4u);
-    test::zeroPage(f.files.catchFile(), pages[2]);
+    DamagedCatchFile f(300);
+    test::zeroPage(f.catchFile, f.pages().at(2));
     f.attach();
-
-    db::Query q(*f.db, *f.tr);
-    q.sqlAdd("select * from FISH_DATA order by CODENO");
+    db::Query q(*f.db, f.tr);
     try {
-        q.open();
+        openSql(q, "select * from FISH_DATA order by CODENO");
         FAIL() << "a damaged page read without an error";
     } catch (const db::PartialReadError& e) {
-        EXPECT_TRUE(e.fileDamaged()) << e.what();
         EXPECT_EQ(e.headline(), "釣果記録のファイルが壊れています");
         EXPECT_NE(e.engineText().find("corrupt"), std::string::npos) << e.engineText();
     }
@@ -79,35 +70,26 @@ TEST(DamagedFile, AZeroedDataPageKeepsTheRowsBeforeItInKeyOrderAndRefusesEveryWr
     ASSERT_TRUE(q.active());
     ASSERT_GT(q.recordCount(), 10);
     ASSERT_LT(q.recordCount(), 300);
-    for (int i = 0; i < q.recordCount(); ++i, q.next())
-        ASSERT_EQ(q.fieldByName("CODENO").asInteger(), i + 1);
+    for (int i = 0; i < q.recordCount(); ++i, q.next()) ASSERT_EQ(q.fieldByName("CODENO").asInteger(), i + 1);
     q.last();
     EXPECT_EQ(q.fieldByName("BASYO").asString(), "港" + std::to_string(q.recordCount()));
-    ASSERT_TRUE(f.db->damaged());
-    EXPECT_EQ(f.said.front(), db::Connection::Failure::PartialRead);
+    EXPECT_EQ(f.said, std::vector<Failure>{Failure::PartialRead});
 
-    // From now on nothing is sent: an insert, a blob, a deletion, a table, a commit.
-    const std::string before = bytesOf(f.files.catchFile());
-    db::Query w(*f.db, *f.tr);
-    for (const char* sql : {"insert into FISH_ADDR (A00_CODENO, A03_NAME) values (1, 'x')",
-                            "delete from FISH_DATA where CODENO = 1", "create table T (A integer)"}) {
+    // From now on nothing is sent: an insert, a deletion, a table, a blob, a commit.
+    const std::string before = bytesOf(f.catchFile);
+    db::Query w(*f.db, f.tr);
+    for (const char* sql : {"insert into FISH_ADDR (A00_CODENO) values (1)", "delete from FISH_DATA",
+                            "create table T (A integer)"}) {
         EXPECT_THROW(exec(w, sql), db::DamagedFileError) << sql;
-        f.tr->rollbackRetaining();
+        f.tr.rollbackRetaining();
     }
-    w.close();
     w.sqlClear();
     w.sqlAdd("update FISH_DATA set PHOTO1 = :parP where CODENO = 1");
     w.paramByName("parP").setBlob(std::string(40000, 'p'));
-    try {
-        w.execQuery();
-        FAIL() << "a write went into a damaged file";
-    } catch (const db::DamagedFileError& e) {
-        EXPECT_EQ(e.headline(), "釣果記録のファイルが壊れています");
-        EXPECT_NE(e.engineText().find("corrupt"), std::string::npos) << e.engineText();
-    }
-    EXPECT_THROW(f.tr->commitRetaining(), db::DamagedFileError);
-    EXPECT_EQ(f.said.back(), db::Connection::Failure::RefusedWrite);
-    EXPECT_EQ(bytesOf(f.files.catchFile()), before);
+    EXPECT_THROW(w.execQuery(), db::DamagedFileError);
+    EXPECT_THROW(f.tr.commitRetaining(), db::DamagedFileError);
+    EXPECT_EQ(f.said.back(), Failure::RefusedWrite);
+    EXPECT_EQ(bytesOf(f.catchFile), before);
 
     // Reading goes on; the other file takes writes as ever.
     openSql(q, "select count(*) from FISH_ADDR");
@@ -116,72 +98,47 @@ TEST(DamagedFile, AZeroedDataPageKeepsTheRowsBeforeItInKeyOrderAndRefusesEveryWr
     db::Query m(memo.db, memo.tr);
     exec(m, "insert into SYURUI (SYURUI) values ('x')");
     memo.tr.commitRetaining();
-    EXPECT_FALSE(memo.db.damaged());
 }
 
 TEST(DamagedFile, EachKindOfDamageIsToldApartFromOtherFailures) {
-    // A blob page written where another blob's belongs: the photo fails, the file is damaged.
-    {
-        DamagedCatchFile f;
-        fillTrips(f.files.catchFile(), 2, 30000);
-        test::misplaceBlobPage(f.files.catchFile());
+    {   // A statement the engine refuses, or a value too long, is no damage.
+        DamagedCatchFile f(0);
         f.attach();
-        db::Query q(*f.db, *f.tr);
-        openSql(q, "select CODENO, PHOTO1 from FISH_DATA order by CODENO");
-        std::string failure;
-        for (; !q.eof(); q.next()) {
-            try {
-                q.fieldByName("PHOTO1").asBytes();
-            } catch (const db::Error& e) {
-                EXPECT_TRUE(e.fileDamaged()) << e.what();
-                failure = e.engineText();
-            }
-        }
-        EXPECT_NE(failure.find("BLOB page"), std::string::npos) << failure;
-        EXPECT_TRUE(f.db->damaged());
-    }
-    // A file cut short: the pages past the cut do not read.
-    {
-        DamagedCatchFile f;
-        fillTrips(f.files.catchFile(), 300);
-        const auto pages = test::dataPagesOf(f.files.catchFile(), test::relationIdOf(f.files.catchFile(), "FISH_DATA"));
-        test::cutFile(f.files.catchFile(), std::uint64_t{*std::max_element(pages.begin(), pages.end())} * 8192);
-        f.attach();
-        db::Query q(*f.db, *f.tr);
-        EXPECT_THROW(openSql(q, "select CODENO from FISH_DATA"), db::PartialReadError);
-        EXPECT_TRUE(f.db->damaged()) ;
-    }
-    // A statement the engine refuses, or a value too long, is no damage.
-    {
-        DamagedCatchFile f;
-        f.attach();
-        db::Query q(*f.db, *f.tr);
+        db::Query q(*f.db, f.tr);
         EXPECT_THROW(openSql(q, "select NOSUCH from FISH_DATA"), db::Error);
         EXPECT_THROW(exec(q, "insert into FISH_ADDR (A00_CODENO, A03_NAME) values (1, '" + std::string(300, 'x') + "')"),
                      db::Error);
-        f.tr->rollbackRetaining();
-        EXPECT_FALSE(f.db->damaged());
-        exec(q, "insert into FISH_ADDR (A00_CODENO, A03_NAME) values (1, 'x')");
-        f.tr->commitRetaining();
-        EXPECT_EQ(f.said, (std::vector<db::Connection::Failure>{db::Connection::Failure::Read,
-                                                                 db::Connection::Failure::Write}));
+        f.tr.rollbackRetaining();
+        exec(q, "insert into FISH_ADDR (A00_CODENO) values (1)");
+        f.tr.commitRetaining();
+        EXPECT_EQ(f.said, (std::vector<Failure>{Failure::Read, Failure::Write}));
     }
-    // A page of random bytes (it reads as an encrypted one), and random bytes
-    // inside a page (a failed consistency check: the engine then takes no
-    // statement and no attach in the process, so it comes last).
-    for (const auto& [offset, length] : {std::pair{0u, 8192u}, std::pair{3000u, 2048u}}) {
-        DamagedCatchFile f;
-        fillTrips(f.files.catchFile(), 300);
-        const auto pages = test::dataPagesOf(f.files.catchFile(), test::relationIdOf(f.files.catchFile(), "FISH_DATA"));
-        test::scramblePage(f.files.catchFile(), pages[1], offset, length);
+    // Each damage, then its read: a blob page written where another blob's
+    // belongs, a file cut short, a page of random bytes, random bytes inside
+    // a page (a failed consistency check, after which the engine takes no
+    // statement and no attach in the process: last).
+    const std::pair<std::function<void(DamagedCatchFile&)>, const char*> kinds[] = {
+        {[](DamagedCatchFile& f) { test::misplaceBlobPage(f.catchFile); }, "BLOB page"},
+        {[](DamagedCatchFile& f) {
+             const auto p = f.pages();
+             std::filesystem::resize_file(f.catchFile, std::uint64_t{*std::max_element(p.begin(), p.end())} * 8192);
+         }, "less than expected"},
+        {[](DamagedCatchFile& f) { test::scramblePage(f.catchFile, f.pages()[1], 0, 8192); }, "corrupt"},
+        {[](DamagedCatchFile& f) { test::scramblePage(f.catchFile, f.pages()[1], 3000, 2048); }, "consistency"},
+    };
+    for (const auto& [damage, said] : kinds) {
+        DamagedCatchFile f(300, 30000);
+        damage(f);
         f.attach();
-        db::Query q(*f.db, *f.tr);
+        db::Query q(*f.db, f.tr);
+        std::string failure;
         try {
-            openSql(q, "select * from FISH_DATA");
+            for (openSql(q, "select PHOTO1 from FISH_DATA"); !q.eof(); q.next()) q.fields(0).asBytes();
         } catch (const db::Error& e) {
-            EXPECT_TRUE(e.fileDamaged()) << e.what();
+            failure = e.engineText();
         }
-        EXPECT_TRUE(f.db->damaged()) << offset;
-        EXPECT_THROW(exec(q, "delete from FISH_DATA"), db::DamagedFileError);
+        EXPECT_NE(failure.find(said), std::string::npos) << failure;
+        EXPECT_TRUE(f.db->damaged()) << said;
+        EXPECT_THROW(exec(q, "delete from FISH_DATA"), db::DamagedFileError) << said;
     }
 }

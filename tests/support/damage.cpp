@@ -12,8 +12,7 @@ namespace tolvane::test {
 
 namespace {
 
-// Page types and header offsets of the on-disk structure.
-constexpr std::uint8_t kDataPage = 5;
+constexpr std::uint8_t kDataPage = 5;   // page types of the on-disk structure
 constexpr std::uint8_t kBlobPage = 8;
 
 std::uint32_t little(const std::string& page, size_t at, int bytes) {
@@ -22,36 +21,25 @@ std::uint32_t little(const std::string& page, size_t at, int bytes) {
     return v;
 }
 
-class PageFile {
-public:
-    explicit PageFile(const std::string& file) : file_(file), io_(file, std::ios::in | std::ios::out | std::ios::binary) {
-        if (!io_) throw std::runtime_error("cannot open " + file);
-        std::string header(64, '\0');
-        io_.read(header.data(), header.size());
-        pageSize_ = little(header, 16, 2);
-        if (pageSize_ < 1024) throw std::runtime_error(file + " has no page size in its header");
-        pages_ = static_cast<std::uint32_t>(std::filesystem::file_size(file) / pageSize_);
+// The file's pages, read and written whole; the page size from the header.
+struct PageFile {
+    explicit PageFile(const std::string& file) : io(file, std::ios::in | std::ios::out | std::ios::binary) {
+        size = little(read(0), 16, 2);
+        if (!io || size < 1024) throw std::runtime_error("no database header in " + file);
+        pages = static_cast<std::uint32_t>(std::filesystem::file_size(file) / size);
     }
-    std::uint32_t pages() const { return pages_; }
     std::string read(std::uint32_t page) {
-        std::string bytes(pageSize_, '\0');
-        io_.seekg(static_cast<std::streamoff>(page) * pageSize_);
-        io_.read(bytes.data(), bytes.size());
+        std::string bytes(page == 0 ? 64 : size, '\0');
+        io.seekg(std::streamoff{page} * size).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return bytes;
     }
     void write(std::uint32_t page, const std::string& bytes) {
-        io_.seekp(static_cast<std::streamoff>(page) * pageSize_);
-        io_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        io_.flush();
-        if (!io_) throw std::runtime_error("cannot write page " + std::to_string(page) + " of " + file_);
+        io.seekp(std::streamoff{page} * size).write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush();
+        if (!io) throw std::runtime_error("cannot write page " + std::to_string(page));
     }
-    std::uint32_t pageSize() const { return pageSize_; }
-
-private:
-    std::string file_;
-    std::fstream io_;
-    std::uint32_t pageSize_ = 0;
-    std::uint32_t pages_ = 0;
+    std::fstream io;
+    std::uint32_t size = 0;
+    std::uint32_t pages = 0;
 };
 
 }  // namespace
@@ -100,7 +88,7 @@ int relationIdOf(const std::string& file, const std::string& table) {
 std::vector<std::uint32_t> dataPagesOf(const std::string& file, int relationId) {
     PageFile f(file);
     std::map<std::uint32_t, std::uint32_t> bySequence;
-    for (std::uint32_t p = 1; p < f.pages(); ++p) {
+    for (std::uint32_t p = 1; p < f.pages; ++p) {
         const std::string page = f.read(p);
         if (static_cast<std::uint8_t>(page[0]) == kDataPage && static_cast<int>(little(page, 20, 2)) == relationId)
             bySequence[little(page, 16, 4)] = p;
@@ -110,17 +98,14 @@ std::vector<std::uint32_t> dataPagesOf(const std::string& file, int relationId) 
     return pages;
 }
 
-void zeroPage(const std::string& file, std::uint32_t page) {
-    PageFile f(file);
-    f.write(page, std::string(f.pageSize(), '\0'));
-}
+void zeroPage(const std::string& file, std::uint32_t page) { scramblePage(file, page, 0, ~0u, true); }
 
-void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length) {
+void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length, bool zeros) {
     PageFile f(file);
     std::string bytes = f.read(page);
     unsigned seed = page;
-    for (std::uint32_t i = offset; i < offset + length && i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    for (std::uint32_t i = offset; i - offset < length && i < bytes.size(); ++i)
+        bytes[i] = zeros ? '\0' : static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
     f.write(page, bytes);
 }
 
@@ -136,7 +121,7 @@ std::uint32_t misplaceBlobPage(const std::string& file) {
     PageFile f(file);
     // Lead page -> (sequence -> page) of every blob stored over several pages.
     std::map<std::uint32_t, std::map<std::uint32_t, std::uint32_t>> blobs;
-    for (std::uint32_t p = 1; p < f.pages(); ++p) {
+    for (std::uint32_t p = 1; p < f.pages; ++p) {
         const std::string page = f.read(p);
         if (static_cast<std::uint8_t>(page[0]) == kBlobPage) blobs[little(page, 16, 4)][little(page, 20, 4)] = p;
     }
@@ -151,7 +136,5 @@ std::uint32_t misplaceBlobPage(const std::string& file) {
     f.write(over, f.read(from));
     return over;
 }
-
-void cutFile(const std::string& file, std::uint64_t bytes) { std::filesystem::resize_file(file, bytes); }
 
 }  // namespace tolvane::test

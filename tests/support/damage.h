@@ -30,9 +30,10 @@ std::vector<std::uint32_t> dataPagesOf(const std::string& file, int relationId);
 // Writes zeros over page `page` (the engine then finds "purposely undefined").
 void zeroPage(const std::string& file, std::uint32_t page);
 
-// Writes `length` random bytes at `offset` into page `page`, as a bad
-// sector or a stray write leaves it.
-void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length);
+// Writes `length` random bytes (or zeros) at `offset` into page `page`, as a
+// bad sector or a stray write leaves it.
+void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length,
+                  bool zeros = false);
 
 // Zeros the nth data page (0 = first) of `table`; returns its page number.
 std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth = 0);
@@ -48,8 +49,5 @@ std::string damagedTableLine(const std::string& file, int nth);
 // find that blob's page. Needs two blobs of at least three pages. Returns
 // the page written over.
 std::uint32_t misplaceBlobPage(const std::string& file);
-
-// Cuts the file to `bytes` bytes.
-void cutFile(const std::string& file, std::uint64_t bytes);
 
 }  // namespace tolvane::test
