@@ -313,7 +313,8 @@ void TShowF::showPictures(bool mapAndTide, bool photos) {
         try {
             r.img->setPicture(r.decoded.get());
         } catch (const std::exception& e) {
-            platform().errorBox(this, QString::fromUtf8(e.what()));
+            const std::string line = tolvane::pictures::unreadablePictureLine(q.connection().databaseName, r.column);
+            platform().errorBox(this, QString::fromStdString(line + "\n" + e.what()));
         }
     }
     if (photos) Image_P1->setEnabled(q.active() && !q.fieldByName("F_PHOTO1").isNull());

@@ -135,13 +135,18 @@ Picture decodeStored(const db::Field& field, Decode decode) {
     try {
         return decode(fieldBytes(field));
     } catch (const CodecError& e) {
-        const std::string& path = field.query().connection().databaseName;
-        const std::string file = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-        throw CodecError(file + " に保存されている画像（" + field.name() + "）を読み込めません\n" + e.what());
+        throw CodecError(unreadablePictureLine(field.query().connection().databaseName, field.name()) + "\n" +
+                         e.what());
     }
 }
 
 }  // namespace
+
+std::string unreadablePictureLine(const std::string& databasePath, const std::string& column) {
+    const size_t slash = databasePath.rfind('/');
+    const std::string file = slash == std::string::npos ? databasePath : databasePath.substr(slash + 1);
+    return file + " に保存されている画像（" + column + "）を読み込めません";
+}
 
 Picture bitmapFirstRead(const db::Field& field, NullTest nullTest)
 {

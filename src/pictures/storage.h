@@ -4,6 +4,8 @@
 // tells the format by trying to decode.
 #pragma once
 
+#include <string>
+
 #include "imaging/picture.h"
 
 #include <QByteArray>
@@ -58,6 +60,10 @@ Picture jpegOnlyRead(const db::Field& field);
 // shown at up to `view` draws from that decode, and its full-size pixels are
 // decoded at their first need (a re-encoding write).
 Picture jpegOnlyRead(const db::Field& field, QSize view);
+
+// The line that names a stored picture that does not decode, above the
+// decoder's text: its file (the name in `databasePath`) and its column.
+std::string unreadablePictureLine(const std::string& databasePath, const std::string& column);
 
 // The same decisions on bytes already fetched.
 Picture decodeBitmapFirst(const QByteArray& bytes);

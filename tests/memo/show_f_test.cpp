@@ -345,7 +345,10 @@ TEST(MemoViewerPictures, AnUnreadablePictureIsEmptyAndTheOthersAreShown) {
     TShowF& w = v.w;
     EXPECT_EQ(w.Image_P2->picture().width(), 24);
     drv.click(w.Btn_P1);
-    EXPECT_EQ(drv.takeErrors().size(), 2);
+    const QStringList errors = drv.takeErrors();   // each named in Japanese, the decoder's text below
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].startsWith("KELDMARK.FDB に保存されている画像（F_MAP）を読み込めません\n"));
+    EXPECT_TRUE(errors[1].startsWith("KELDMARK.FDB に保存されている画像（F_PHOTO1）を読み込めません\n"));
     EXPECT_FALSE(w.Image_M->hasPicture());   // not memo 1's
     EXPECT_EQ(w.Image_S->picture().width(), 24);
     EXPECT_FALSE(w.Image_P1->hasPicture());
