@@ -1,11 +1,14 @@
 // A file the engine finds damaged: the rows before the damage stay readable,
 // in the statement's order, and nothing more is written into the file.
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +144,35 @@ TEST(DamagedFile, EachKindOfDamageIsToldApartFromOtherFailures) {
         EXPECT_TRUE(f.db->damaged()) << said;
         EXPECT_THROW(exec(q, "delete from FISH_DATA"), db::DamagedFileError) << said;
     }
+}
+
+// A write the file system refuses for want of room is told as a full disk,
+// and is no damage: the file takes the next write that fits.
+TEST(DamagedFile, AWriteThatFindsNoRoomSaysTheDiskIsFull) {
+    DamagedCatchFile f(0);
+    f.attach();
+    db::Query q(*f.db, f.tr);
+    exec(q, "insert into FISH_DATA (CODENO) values (1)");
+    f.tr.commitRetaining();
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit room = was;
+    room.rlim_cur = std::filesystem::file_size(f.catchFile);
+    setrlimit(RLIMIT_FSIZE, &room);
+    q.sqlClear();
+    q.sqlAdd("update FISH_DATA set PHOTO1 = :parP");
+    q.paramByName("parP").setBlob(std::string(4 << 20, 'p'));
+    try {
+        q.execQuery();
+        f.tr.commitRetaining();
+        ADD_FAILURE() << "a write beyond the room there is";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.diskFull()) << e.what();
+        EXPECT_FALSE(e.fileDamaged()) << e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &was);
+    f.tr.rollbackRetaining();
+    exec(q, "delete from FISH_DATA");
+    f.tr.commitRetaining();
 }
