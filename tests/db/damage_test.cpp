@@ -39,7 +39,7 @@ struct DamagedCatchFile {
                        });
     }
     std::vector<std::uint32_t> pages() const {
-        return test::dataPagesOf(catchFile, test::relationIdOf(catchFile, "FISH_DATA"));
+        return test::dataPagesOf(catchFile, "FISH_DATA");
     }
     void attach() {
         db->databaseName = catchFile;
@@ -59,7 +59,7 @@ struct DamagedCatchFile {
 
 TEST(DamagedFile, AZeroedDataPageKeepsTheRowsBeforeItInKeyOrderAndRefusesEveryWrite) {
     DamagedCatchFile f(300);
-    test::zeroPage(f.catchFile, f.pages().at(2));
+    test::zeroDataPage(f.catchFile, "FISH_DATA", 2);
     f.attach();
     db::Query q(*f.db, f.tr);
     try {

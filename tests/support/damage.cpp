@@ -1,6 +1,5 @@
 #include "support/damage.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,17 +36,20 @@ struct PageFile {
         io.seekp(std::streamoff{page} * size).write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush();
         if (!io) throw std::runtime_error("cannot write page " + std::to_string(page));
     }
+    // Page -> its header's fields at `a` and `b`, of the pages of `type`.
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> headers(std::uint8_t type, int bBytes) {
+        std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> found;
+        for (std::uint32_t p = 1; p < pages; ++p)
+            if (const std::string page = read(p); static_cast<std::uint8_t>(page[0]) == type)
+                found[p] = {little(page, 16, 4), little(page, 20, bBytes)};
+        return found;
+    }
     std::fstream io;
     std::uint32_t size = 0;
     std::uint32_t pages = 0;
 };
 
 }  // namespace
-
-std::string damagedTableLine(const std::string& file, int nth) {
-    return file + (nth == 0 ? " を読めません：ファイルが壊れています\n"
-                            : " が壊れていて、途中から先を読めません（読めたところまでを表示します）\n");
-}
 
 void fillRows(const std::string& file, const std::string& insert, int count,
               const std::function<void(db::Query&, int)>& more) {
@@ -57,50 +59,41 @@ void fillRows(const std::string& file, const std::string& insert, int count,
     db::Query q(c, tr);
     q.sqlAdd(insert);
     unsigned seed = 7;
-    auto noise = [&seed] {
-        std::string t;
-        for (int k = 0; k < 20; ++k) t += static_cast<char>('!' + (seed = seed * 1103515245 + 12345) % 90);
-        return t;
-    };
     for (int n = 1; n <= count; ++n) {
         q.paramByName("parNO").setInteger(n);
-        for (const char* p : {"parA", "parB", "parC", "parD"}) q.paramByName(p).setString(noise());
+        for (const char* p : {"parA", "parB", "parC", "parD"}) {
+            std::string t;
+            for (int k = 0; k < 20; ++k) t += static_cast<char>('!' + (seed = seed * 1103515245 + 12345) % 90);
+            q.paramByName(p).setString(t);
+        }
         if (more) more(q, n);
         q.execQuery();
     }
     tr.commitRetaining();
 }
 
-int relationIdOf(const std::string& file, const std::string& table) {
-    db::Connection c;
-    c.databaseName = file;
-    db::Transaction tr(c);
-    db::Query q(c, tr);
-    q.sqlAdd("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME = :parNAME");
-    q.paramByName("parNAME").setString(table);
-    q.open();
-    if (q.eof()) throw std::runtime_error("no table " + table + " in " + file);
-    const int id = q.fields(0).asInteger();
-    tr.commitRetaining();
-    return id;
-}
-
-std::vector<std::uint32_t> dataPagesOf(const std::string& file, int relationId) {
-    PageFile f(file);
-    std::map<std::uint32_t, std::uint32_t> bySequence;
-    for (std::uint32_t p = 1; p < f.pages; ++p) {
-        const std::string page = f.read(p);
-        if (static_cast<std::uint8_t>(page[0]) == kDataPage && static_cast<int>(little(page, 20, 2)) == relationId)
-            bySequence[little(page, 16, 4)] = p;
+std::vector<std::uint32_t> dataPagesOf(const std::string& file, const std::string& table) {
+    int relation = 0;
+    {
+        db::Connection c;
+        c.databaseName = file;
+        db::Transaction tr(c);
+        db::Query q(c, tr);
+        q.sqlAdd("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME = :parNAME");
+        q.paramByName("parNAME").setString(table);
+        q.open();
+        relation = q.fields(0).asInteger();
     }
+    std::map<std::uint32_t, std::uint32_t> bySequence;   // data page: sequence at 16, relation at 20
+    for (const auto& [page, fields] : PageFile(file).headers(kDataPage, 2))
+        if (static_cast<int>(fields.second) == relation) bySequence[fields.first] = page;
     std::vector<std::uint32_t> pages;
     for (const auto& [sequence, page] : bySequence) pages.push_back(page);
     return pages;
 }
 
-void zeroPage(const std::string& file, std::uint32_t page) { scramblePage(file, page, 0, ~0u, true); }
-
-void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length, bool zeros) {
+void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t offset, std::uint32_t length,
+                  bool zeros) {
     PageFile f(file);
     std::string bytes = f.read(page);
     unsigned seed = page;
@@ -109,32 +102,26 @@ void scramblePage(const std::string& file, std::uint32_t page, std::uint32_t off
     f.write(page, bytes);
 }
 
-std::uint32_t zeroDataPage(const std::string& file, const std::string& table, int nth) {
-    const std::vector<std::uint32_t> pages = dataPagesOf(file, relationIdOf(file, table));
-    if (nth < 0 || static_cast<size_t>(nth) >= pages.size())
-        throw std::runtime_error(table + " has " + std::to_string(pages.size()) + " data pages");
-    zeroPage(file, pages[static_cast<size_t>(nth)]);
-    return pages[static_cast<size_t>(nth)];
+void zeroDataPage(const std::string& file, const std::string& table, int nth) {
+    scramblePage(file, dataPagesOf(file, table).at(static_cast<size_t>(nth)), 0, ~0u, true);
 }
 
-std::uint32_t misplaceBlobPage(const std::string& file) {
+std::string damagedTableLine(const std::string& file, int nth) {
+    return file + (nth == 0 ? " を読めません：ファイルが壊れています\n"
+                            : " が壊れていて、途中から先を読めません（読めたところまでを表示します）\n");
+}
+
+void misplaceBlobPage(const std::string& file) {
     PageFile f(file);
-    // Lead page -> (sequence -> page) of every blob stored over several pages.
+    // Lead page -> (sequence -> page) of every blob (blob page: lead at 16, sequence at 20).
     std::map<std::uint32_t, std::map<std::uint32_t, std::uint32_t>> blobs;
-    for (std::uint32_t p = 1; p < f.pages; ++p) {
-        const std::string page = f.read(p);
-        if (static_cast<std::uint8_t>(page[0]) == kBlobPage) blobs[little(page, 16, 4)][little(page, 20, 4)] = p;
-    }
+    for (const auto& [page, fields] : f.headers(kBlobPage, 4)) blobs[fields.first][fields.second] = page;
     std::vector<const std::map<std::uint32_t, std::uint32_t>*> large;
     for (const auto& [lead, pages] : blobs)
         if (pages.size() >= 3) large.push_back(&pages);
     if (large.size() < 2) throw std::runtime_error(file + " holds fewer than two blobs of three pages");
     // Sequence 1 of the first blob gets sequence 2 of the second.
-    const std::uint32_t over = large[0]->begin()->second == 0 ? std::next(large[0]->begin())->second
-                                                                : large[0]->begin()->second;
-    const std::uint32_t from = std::next(large[1]->begin(), 2)->second;
-    f.write(over, f.read(from));
-    return over;
+    f.write(large[0]->at(1), f.read(large[1]->at(2)));
 }
 
 }  // namespace tolvane::test
