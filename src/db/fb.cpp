@@ -33,7 +33,7 @@ Error::Error(const std::string& message, long sqlcode, std::vector<long> codes, 
       sqlcode_(sqlcode),
       codes_(std::move(codes)),
       systemError_(systemError),
-      message_(message) {}
+      engineText_(message) {}
 
 bool Error::has(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
 
@@ -551,8 +551,6 @@ void shutdownEngine() { fb_shutdown(0, fb_shutrsn_app_stopped); }
 namespace {
 std::atomic<bool> damageFound{false};
 }  // namespace
-
-bool fileFoundDamaged() { return damageFound; }
 
 void quickExitIfDamaged(const int status) {
     if (!damageFound) return;

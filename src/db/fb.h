@@ -51,7 +51,7 @@ public:
     std::string onDiskVersion() const;
     // The engine's own text, without the line a connection's failureText put
     // above it (the whole text when there is none).
-    const std::string& engineText() const { return engineText_.empty() ? message_ : engineText_; }
+    const std::string& engineText() const { return engineText_; }
     // That line alone, or "".
     const std::string& headline() const { return headline_; }
     // The same error with `headline` put above the engine's text.
@@ -63,7 +63,6 @@ private:
     long sqlcode_;
     std::vector<long> codes_;
     int systemError_ = 0;
-    std::string message_;
     std::string engineText_;
     std::string headline_;
 };
@@ -348,12 +347,11 @@ void unblockSignalsInChild();
 // program, once every connection is detached. Nothing attaches after it.
 void shutdownEngine();
 
-// True once a connection of this process found its file damaged. The
-// engine's shutdown (the one its exit handler runs too) can then wait for
-// good, so the process ends without it: quickExitIfDamaged ends it at once
-// with `status` (output flushed, no exit handler run). Every write was
-// committed as it was made, and none was sent after the damage was found.
-bool fileFoundDamaged();
+// Once a connection of this process found its file damaged, the engine's
+// shutdown (the one its exit handler runs too) can wait for good, so the
+// process ends without it: this ends it at once with `status` (output
+// flushed, no exit handler run). Every write was committed as it was made,
+// and none was sent after the damage was found. Otherwise it does nothing.
 void quickExitIfDamaged(int status);
 
 // Everything of the process's environment the engine and the program's file

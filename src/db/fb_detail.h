@@ -13,7 +13,7 @@
 
 namespace tolvane::db::detail {
 
-// A connection found its file damaged (fileFoundDamaged).
+// A connection found its file damaged (quickExitIfDamaged).
 void noteDamageFound();
 
 // Error with every line of the status vector, its sqlcode and its codes.

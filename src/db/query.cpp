@@ -545,9 +545,6 @@ struct Query::Impl final : detail::HandleHolder {
         ensureParsed();
         if (!startsWithSelect(parsedSql.text)) state->refuseWriteWhenDamaged();
         prepare();
-        // Nothing more goes into a file found damaged: refused before a blob
-        // or a value is sent.
-        if (!returnsRows()) state->refuseWriteWhenDamaged();
         bind();
         ISC_STATUS_ARRAY status;
         auto* tr = static_cast<isc_tr_handle*>(q.tr_.handle());
